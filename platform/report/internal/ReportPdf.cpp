@@ -181,8 +181,7 @@ struct TFonte {
   std::map<std::pair<unsigned, std::string>, unsigned> Cid;
   std::string Recurso;
   hb_font_t* Metricas = nullptr;  // at the font's own units
-  std::unordered_map<unsigned, double> Avancos;
-  std::vector<double> AvancoCid;  // by CID, NaN until asked
+  std::vector<double> Avancos;    // by CID, NaN until asked
 
   // A glyph standing for a text of at most four bytes (one character, nearly always) is found
   // by a number made of both, without building the text.
@@ -585,10 +584,10 @@ class TEscritor {
     // The clip in the layout's frame (a turned text's frame is its box, turned).
     TReportBox corte = it.Rotation != 0 ? TReportBox{0, 0, p.Corte.H, p.Corte.W} : p.Corte;
     AbrirTexto();
-    auto corrida = [&](PangoLayoutRun* run, double rx, double base, double largura) {
-      Corrida(l.Layout, run, rx, base, p.Clip ? &corte : nullptr);
+    auto sublinhar = [&](PangoLayoutRun* run, double rx, double base, double largura) {
       if (it.Font.Underline) sublinhados_.push_back({run->item->analysis.font, rx, base, largura});
     };
+    const TReportBox* recorte = p.Clip ? &corte : nullptr;
     PangoLayoutLine* linha = l.Linha;
     if (linha && linha->resolved_dir == PANGO_DIRECTION_LTR) {
       // One line left to right, the common case: placed as pango's iterator places it, without
@@ -605,18 +604,8 @@ class TEscritor {
       for (GSList* r = linha->runs; r; r = r->next) {
         auto* run = static_cast<PangoLayoutRun*>(r->data);
         double rx = p.X + static_cast<double>(x) / PANGO_SCALE;
-        int w;
-        if (!p.Clip && run->glyphs->num_glyphs > 0) {
-          const TCorridaPdf& c = CorridaFeita(l.Layout, run);
-          w = c.Largura;
-          EscreverCorrida(c, pecas_, rx, base);
-          if (it.Font.Underline)
-            sublinhados_.push_back(
-                {run->item->analysis.font, rx, base, static_cast<double>(w) / PANGO_SCALE});
-        } else {
-          w = pango_glyph_string_get_width(run->glyphs);
-          corrida(run, rx, base, static_cast<double>(w) / PANGO_SCALE);
-        }
+        int w = Corrida(l.Layout, run, rx, base, recorte);
+        sublinhar(run, rx, base, static_cast<double>(w) / PANGO_SCALE);
         x += w;
       }
     } else {
@@ -626,9 +615,10 @@ class TEscritor {
         if (!run) continue;
         PangoRectangle log;
         pango_layout_iter_get_run_extents(iter, nullptr, &log);
-        corrida(run, p.X + static_cast<double>(log.x) / PANGO_SCALE,
-                p.Y + static_cast<double>(pango_layout_iter_get_baseline(iter)) / PANGO_SCALE,
-                static_cast<double>(log.width) / PANGO_SCALE);
+        double rx = p.X + static_cast<double>(log.x) / PANGO_SCALE,
+               base = p.Y + static_cast<double>(pango_layout_iter_get_baseline(iter)) / PANGO_SCALE;
+        Corrida(l.Layout, run, rx, base, recorte);
+        sublinhar(run, rx, base, static_cast<double>(log.width) / PANGO_SCALE);
       } while (pango_layout_iter_next_run(iter));
       pango_layout_iter_free(iter);
     }
@@ -669,17 +659,20 @@ class TEscritor {
   // One run of glyphs: one font, positioned as pango placed them. A run seen before in the
   // document (labels repeat on every page, values down the columns) is written as it was then:
   // its pieces do not depend on where it stands, unless a clip leaves glyphs out.
-  void Corrida(PangoLayout* layout, PangoLayoutRun* run, double x, double base,
-               const TReportBox* corte) {
-    if (run->glyphs->num_glyphs == 0) return;
+  // Gives the run's width (pango units).
+  int Corrida(PangoLayout* layout, PangoLayoutRun* run, double x, double base,
+              const TReportBox* corte) {
+    if (run->glyphs->num_glyphs == 0) return 0;
     if (corte) {
       pecasCortadas_.Limpar();
       MontarCorrida(run, pango_layout_get_text(layout), x, base, corte, corridaCortada_,
                     pecasCortadas_);
       EscreverCorrida(corridaCortada_, pecasCortadas_, x, base);
-    } else {
-      EscreverCorrida(CorridaFeita(layout, run), pecas_, x, base);
+      return pango_glyph_string_get_width(run->glyphs);
     }
+    const TCorridaPdf& c = CorridaFeita(layout, run);
+    EscreverCorrida(c, pecas_, x, base);
+    return c.Largura;
   }
   // The pieces of a run not clipped, made the first time the document shows it; its width is
   // kept with them, so that a run shown again is not read from pango's glyphs.
@@ -776,11 +769,7 @@ class TEscritor {
           continue;
       }
       unsigned cid = cidsRun_[g];
-      if (cid >= f.AvancoCid.size())
-        f.AvancoCid.resize(f.Gid.size(), std::numeric_limits<double>::quiet_NaN());
-      double& doCid = f.AvancoCid[cid];
-      if (std::isnan(doCid)) doCid = Avanco(f, f.Gid[cid]);
-      double avanco = doCid * tamanho / 1000.0;
+      double avanco = Avanco(f, cid) * tamanho / 1000.0;
       if (!aberto || gl.geometry.y_offset != 0 || std::abs(gx - esperado) > 50) {
         if (aberto) fechar();
         pecas.Pedacos.push_back({gx, gy, m.size(), m.size()});
@@ -799,16 +788,17 @@ class TEscritor {
     if (aberto) fechar();
   }
 
-  // Advance of a glyph in thousandths of an em, from the font's own metrics, as the font's
-  // widths in the PDF give it (to 0.001).
-  double Avanco(TFonte& f, unsigned gid) {
-    auto it = f.Avancos.find(gid);
-    if (it != f.Avancos.end()) return it->second;
+  // Advance of a CID's glyph in thousandths of an em, from the font's own metrics, as the
+  // font's widths in the PDF give it (to 0.001).
+  double Avanco(TFonte& f, unsigned cid) {
+    if (cid >= f.Avancos.size())
+      f.Avancos.resize(f.Gid.size(), std::numeric_limits<double>::quiet_NaN());
+    double& a = f.Avancos[cid];
+    if (!std::isnan(a)) return a;
     if (!f.Metricas) f.Metricas = hb_font_create(f.Face);
-    double a = static_cast<double>(hb_font_get_glyph_h_advance(f.Metricas, gid)) * 1000.0 /
-               hb_face_get_upem(f.Face);
+    a = static_cast<double>(hb_font_get_glyph_h_advance(f.Metricas, f.Gid[cid])) * 1000.0 /
+        hb_face_get_upem(f.Face);
     a = std::round(a * 1000.0) / 1000.0;
-    f.Avancos.emplace(gid, a);
     return a;
   }
 
@@ -1028,7 +1018,7 @@ class TEscritor {
             "/FontDescriptor " +
             std::to_string(desc_) + " 0 R /CIDToGIDMap " + std::to_string(mapa) + " 0 R /W [0 [";
     for (size_t c = 0; c < f.Gid.size(); ++c) {
-      Num(out_, Avanco(f, f.Gid[c]));
+      Num(out_, Avanco(f, static_cast<unsigned>(c)));
       out_ += ' ';
     }
     out_ += "]] >>\nendobj\n";

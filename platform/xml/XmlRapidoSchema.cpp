@@ -1,6 +1,7 @@
 #include <libxml/parser.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -651,6 +652,9 @@ class TSchemaCompilado {
   std::deque<TElemento> elementos;
   std::vector<std::unique_ptr<TRegex>> regexes;
   std::deque<std::string> namespaces;  // each namespace of a child declaration, once
+  // one a compilation, never reused: the verdicts a thread keeps are of this schema only, even
+  // where a later one is allocated where this one was
+  uint64_t geracao = 0;
 };
 
 namespace {
@@ -1342,16 +1346,26 @@ bool UriSimples(std::string_view s) {
   return true;
 }
 
+struct TLetrasBase64 {
+  bool tem[256] = {};
+  constexpr TLetrasBase64() {
+    for (int c = 0; c < 256; ++c)
+      tem[c] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+               c == '+' || c == '/';
+  }
+};
+constexpr TLetrasBase64 kLetrasBase64;
+
+// No blank either: a value with one is left to libxml2, which would collapse it.
 bool Base64Simples(std::string_view v) {
   if (v.empty() || v.size() % 4 != 0) return false;
   size_t pad = 0;
   while (pad < 2 && v[v.size() - 1 - pad] == '=') ++pad;
-  for (size_t i = 0; i < v.size() - pad; ++i) {
-    char c = v[i];
-    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
-          c == '/'))
-      return false;
-  }
+  // a certificate is most of a signed document's values: one look-up a character
+  const auto* p = reinterpret_cast<const unsigned char*>(v.data());
+  bool todas = true;
+  for (size_t i = 0; i < v.size() - pad; ++i) todas &= kLetrasBase64.tem[p[i]];
+  if (!todas) return false;
   if (pad == 0) return true;
   char ultimo = v[v.size() - 1 - pad];
   return std::strchr(pad == 2 ? "AQgw" : "AEIMQUYcgkosw048", ultimo) != nullptr;
@@ -1386,7 +1400,11 @@ struct TPosicoes {
 struct TValidacao {
   // One a thread, its storage kept from document to document: a validation is cleared, not
   // built anew (its sets and lists cost more to allocate than a small document to check).
-  static TValidacao& DaThread(const TXmlLeve* leitura, std::string* ondeParar) {
+  // The content models' verdicts are kept from document to document of one schema: a
+  // thread's documents are mostly of one layout, and matching their lists again was a third of
+  // a document's test.
+  static TValidacao& DaThread(const TSchemaCompilado& schema, const TXmlLeve* leitura,
+                              std::string* ondeParar) {
     thread_local TValidacao v;
     v.ids.clear();
     v.pilha.clear();
@@ -1396,9 +1414,7 @@ struct TValidacao {
     v.nsTamanho = 0;
     v.nsComparado = nullptr;
     v.nsIgual = false;
-    v.declsVistas.clear();
-    v.modelosVistos.clear();
-    v.modeloPorHash.clear();
+    v.VereditosDe(schema);
     v.leve = leitura;
     v.onde = ondeParar;
     return v;
@@ -1434,30 +1450,56 @@ struct TValidacao {
   // their declarations: the verdicts are kept by type and list (items repeat their structure).
   struct TModeloVisto {
     const TTipoComplexo* tipo;
-    size_t inicio, n;  // in declsVistas
+    size_t inicio, n;  // in decls
     bool casa;
     int proximo;  // of the same hash, -1 none
   };
-  std::vector<const TElemento*> declsVistas;
-  std::vector<TModeloVisto> modelosVistos;
-  std::unordered_map<uint64_t, int> modeloPorHash;
+  // A few schemas' verdicts at once (the CT-e's modal part and the whole one take turns).
+  struct TVereditos {
+    static constexpr size_t kDeclsMax = 1 << 16;  // a bound on what a thread keeps
+    uint64_t geracao = 0;                         // of the schema they are of
+    uint64_t usado = 0;
+    std::vector<const TElemento*> decls;
+    std::vector<TModeloVisto> modelos;
+    std::unordered_map<uint64_t, int> porHash;
+  };
+  TVereditos vereditos[4];
+  TVereditos* guardados = vereditos;
+  uint64_t usos = 0;
+  void VereditosDe(const TSchemaCompilado& schema) {
+    TVereditos* r = nullptr;
+    for (TVereditos& v : vereditos)
+      if (v.geracao == schema.geracao) r = &v;
+    if (r == nullptr || r->decls.size() > TVereditos::kDeclsMax) {
+      if (r == nullptr)
+        r = &*std::min_element(
+            std::begin(vereditos), std::end(vereditos),
+            [](const TVereditos& a, const TVereditos& b) { return a.usado < b.usado; });
+      r->decls.clear();
+      r->modelos.clear();
+      r->porHash.clear();
+      r->geracao = schema.geracao;
+    }
+    r->usado = ++usos;
+    guardados = r;
+  }
   const TModeloVisto* ModeloVisto(const TTipoComplexo& t, const TElemento* const* d, size_t n,
                                   uint64_t h) const {
-    auto it = modeloPorHash.find(h);
-    for (int k = it == modeloPorHash.end() ? -1 : it->second; k >= 0;
-         k = modelosVistos[k].proximo) {
-      const TModeloVisto& m = modelosVistos[k];
-      if (m.tipo == &t && m.n == n && std::equal(d, d + n, declsVistas.begin() + m.inicio))
+    auto it = guardados->porHash.find(h);
+    for (int k = it == guardados->porHash.end() ? -1 : it->second; k >= 0;
+         k = guardados->modelos[k].proximo) {
+      const TModeloVisto& m = guardados->modelos[k];
+      if (m.tipo == &t && m.n == n && std::equal(d, d + n, guardados->decls.begin() + m.inicio))
         return &m;
     }
     return nullptr;
   }
   void GuardarModelo(const TTipoComplexo& t, const TElemento* const* d, size_t n, uint64_t h,
                      bool casa) {
-    auto [it, novo] = modeloPorHash.emplace(h, static_cast<int>(modelosVistos.size()));
-    modelosVistos.push_back({&t, declsVistas.size(), n, casa, novo ? -1 : it->second});
-    if (!novo) it->second = static_cast<int>(modelosVistos.size()) - 1;
-    declsVistas.insert(declsVistas.end(), d, d + n);
+    auto [it, novo] = guardados->porHash.emplace(h, static_cast<int>(guardados->modelos.size()));
+    guardados->modelos.push_back({&t, guardados->decls.size(), n, casa, novo ? -1 : it->second});
+    if (!novo) it->second = static_cast<int>(guardados->modelos.size()) - 1;
+    guardados->decls.insert(guardados->decls.end(), d, d + n);
   }
   template <class T>
   struct TFilhos {
@@ -1470,7 +1512,8 @@ struct TValidacao {
   bool Valor(const TTipoSimples& t, std::string_view v) {
     if (!t.conhecido) return false;
     // values the type would normalise are left to libxml2
-    if (t.espacos != TEspacos::Preserve) {
+    // (Base64 takes no blank at all: its own test below)
+    if (t.espacos != TEspacos::Preserve && t.base != TBase::Base64) {
       for (char c : v)
         if (c == '\t' || c == '\n' || c == '\r') return false;
       if (t.espacos == TEspacos::Collapse &&
@@ -1857,7 +1900,9 @@ struct TValidacao {
 
 std::shared_ptr<const TSchemaCompilado> CompilarSchema(const std::string& arquivo,
                                                        std::string* motivo) {
+  static std::atomic<uint64_t> geracoes{0};
   auto s = std::make_shared<TSchemaCompilado>();
+  s->geracao = ++geracoes;
   try {
     TCompilador c(*s);
     c.Carregar(arquivo, nullptr);
@@ -1883,7 +1928,7 @@ bool DocumentoCertamenteValido(const TSchemaCompilado& schema, xmlDocPtr doc, st
   const char* ns = raiz->ns != nullptr ? Txt(raiz->ns->href) : "";
   auto it = schema.globais.find(Chave(ns, Txt(raiz->name)));
   if (it == schema.globais.end()) return false;
-  return TValidacao::DaThread(nullptr, onde).Elemento(*it->second, raiz);
+  return TValidacao::DaThread(schema, nullptr, onde).Elemento(*it->second, raiz);
 }
 
 bool DocumentoCertamenteValido(const TSchemaCompilado& schema, const TXmlLeve& doc,
@@ -1893,7 +1938,7 @@ bool DocumentoCertamenteValido(const TSchemaCompilado& schema, const TXmlLeve& d
   const TXmlLeve::TElemento& raiz = doc.Elementos()[doc.Raiz()];
   auto it = schema.globais.find(Chave(raiz.ns, raiz.nome));
   if (it == schema.globais.end()) return false;
-  return TValidacao::DaThread(&doc, onde).ElementoLeve(*it->second, doc.Raiz());
+  return TValidacao::DaThread(schema, &doc, onde).ElementoLeve(*it->second, doc.Raiz());
 }
 
 const std::string& NamespaceDoSchemaCompilado(const TSchemaCompilado& schema) { return schema.tns; }

@@ -359,6 +359,43 @@ TEST(SchemaCompilado, RepeatedGroupsAreEachCheckedAgainstTheirModel) {
   }
 }
 
+// Verdicts kept from one document to the next are of their schema only: a schema compiled again
+// from a changed file (most likely where the one before it was freed), and two schemas taking
+// turns, each give their own verdict on the same list of children.
+TEST(SchemaCompilado, KeptVerdictsStayWithTheirSchema) {
+  Arquivos arq;
+  auto xsd = [&](const char* nome, int maximo) {
+    return arq.Gravar(nome,
+                      "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
+                      "targetNamespace=\"urn:g\" elementFormDefault=\"qualified\">"
+                      "<xs:element name=\"lista\"><xs:complexType><xs:sequence>"
+                      "<xs:element name=\"x\" type=\"xs:string\" maxOccurs=\"" +
+                          std::to_string(maximo) +
+                          "\"/></xs:sequence></xs:complexType></xs:element></xs:schema>");
+  };
+  const std::string xml = "<lista xmlns=\"urn:g\"><x>1</x><x>2</x></lista>";
+  TXmlLeve leve;
+  ASSERT_TRUE(leve.Ler(xml));
+  const std::string dois = xsd("dois.xsd", 2), um = xsd("um.xsd", 1);
+  for (int volta = 0; volta < 3; ++volta) {
+    SCOPED_TRACE(volta);
+    auto s = CompilarSchema(dois);
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(DocumentoCertamenteValido(*s, leve));
+    s.reset();
+    s = CompilarSchema(um);
+    ASSERT_NE(s, nullptr);
+    EXPECT_FALSE(DocumentoCertamenteValido(*s, leve));
+  }
+  auto a = CompilarSchema(dois), b = CompilarSchema(um);
+  ASSERT_TRUE(a && b);
+  for (int volta = 0; volta < 3; ++volta) {
+    EXPECT_TRUE(DocumentoCertamenteValido(*a, leve));
+    EXPECT_FALSE(DocumentoCertamenteValido(*b, leve));
+  }
+  EXPECT_FALSE(XmllintValida(um, arq.Gravar("g.xml", xml)));
+}
+
 // A slot of any element whose content is skipped (the CT-e's modal): its children are counted,
 // never walked; a model that mixes such a slot with declared elements is left to libxml2. Other
 // wildcards (the signature's) take nothing: they are met by their zero occurrences only. Mixed

@@ -683,7 +683,7 @@ std::vector<std::string> FormasBase64(const std::string& bytes) {
 
 }  // namespace
 
-const std::vector<nfse_segredos::TForma>& TRAZeROVaZ::FormasDosSegredos() const {
+const nfse_segredos::TProcura& TRAZeROVaZ::FormasDosSegredos() const {
   const TConfiguracoesNFSe& c = Configuracoes();
   const TEmitenteConfNFSe& e = c.Geral().Emitente;
   const std::string senha = c.Certificados().Senha();
@@ -693,7 +693,7 @@ const std::vector<nfse_segredos::TForma>& TRAZeROVaZ::FormasDosSegredos() const 
       Trim(e.WSChaveAutoriz).empty() && Trim(senha).empty() &&
       Trim(FWebService.GerarToken.Token).empty() && Trim(FWebService.EnviarEvento.Token).empty() &&
       Trim(SegredoSessao).empty()) {
-    static const std::vector<nfse_segredos::TForma> kNenhuma;
+    static const nfse_segredos::TProcura kNenhuma;
     return kNenhuma;
   }
   std::vector<std::string> segredos = {e.WSSenha,
@@ -756,13 +756,9 @@ const std::vector<nfse_segredos::TForma>& TRAZeROVaZ::FormasDosSegredos() const 
       }
     }
   }
-  FFormas.clear();
-  for (const auto& [f, l] : formas) FFormas.push_back({f, l});
-  // the longest first, as the masking seeks them
-  std::stable_sort(FFormas.begin(), FFormas.end(),
-                   [](const nfse_segredos::TForma& a, const nfse_segredos::TForma& b) {
-                     return a.Texto.size() > b.Texto.size();
-                   });
+  std::vector<nfse_segredos::TForma> lista;
+  for (const auto& [f, l] : formas) lista.push_back({f, l});
+  FFormas = nfse_segredos::TProcura(std::move(lista));
   FChaveFormas = std::move(chave);
   return FFormas;
 }

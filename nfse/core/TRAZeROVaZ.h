@@ -219,7 +219,7 @@ class TRAZeROVaZ : public TZEVaVAr {
                         TDateTime aDataFinal, TtpPeriodo aTipoPeriodo);
   void ConsultarEventoSeq(const std::string& aChave, TtpEvento atpEvento, int aSeq);
   // The forms MascararSegredos looks for, the longest first.
-  const std::vector<nfse_segredos::TForma>& FormasDosSegredos() const;
+  const nfse_segredos::TProcura& FormasDosSegredos() const;
 
   std::shared_ptr<IRAZeROVaZProvider> FProvider;
   TRAZeROVaZDANFSeClass* FDANFSE = nullptr;
@@ -227,7 +227,7 @@ class TRAZeROVaZ : public TZEVaVAr {
   TStatusRAVeZAZa FStatus = TStatusRAVeZAZa::stNFSeIdle;
   TWebServices FWebService;
   mutable std::string FChaveFormas;  // the secrets the forms below were made of
-  mutable std::vector<nfse_segredos::TForma> FFormas;
+  mutable nfse_segredos::TProcura FFormas;
 };
 
 // CR LF and lone CR become LF, every LF becomes ";", accents are removed: the form in which a

@@ -435,7 +435,7 @@ TEST(TRAZeROVaZCopias, TheKeptRpsLeavesOutTheSecretsElements) {
 
 // The starts of the secrets' forms are found in one pass over the text; seeking each form on
 // its own is the referee, over random texts of few characters (bytes outside ASCII among them),
-// where forms meet, overlap, nest and repeat.
+// where forms meet, overlap, nest and repeat, of one length or of many.
 TEST(TRAZeROVaZCopias, TheOnePassSearchFindsEveryStartOfEveryForm) {
   std::mt19937 g(122);
   const std::string letras = "ab1\"<>=\xc3\xa7";
@@ -445,22 +445,28 @@ TEST(TRAZeROVaZCopias, TheOnePassSearchFindsEveryStartOfEveryForm) {
     return s;
   };
   for (int caso = 0; caso < 500; ++caso) {
+    const std::string texto = aleatorio(g() % 90);
     std::vector<nfse_segredos::TForma> formas;
     const size_t n = 1 + g() % 6;
-    for (size_t k = 0; k < n; ++k) formas.push_back({aleatorio(g() % 5), false});
-    std::vector<const nfse_segredos::TForma*> ponteiros;
-    for (const auto& f : formas) ponteiros.push_back(&f);
-    const std::string texto = aleatorio(g() % 90);
-    const auto inicios = nfse_segredos::Inicios(texto, ponteiros);
-    ASSERT_EQ(inicios.size(), formas.size());
     for (size_t k = 0; k < n; ++k) {
-      std::vector<size_t> esperado;
-      const std::string& f = formas[k].Texto;
+      // short forms, and longer ones taken from the text (the pass steps by the shortest)
+      const size_t tamanho = caso % 2 == 0 ? g() % 5 : 2 + g() % 12;
+      if (caso % 2 == 1 && g() % 2 == 0 && texto.size() >= tamanho)
+        formas.push_back({texto.substr(g() % (texto.size() - tamanho + 1), tamanho), false});
+      else
+        formas.push_back({aleatorio(tamanho), false});
+    }
+    const nfse_segredos::TProcura procura(formas);
+    ASSERT_EQ(procura.Formas().size(), n);
+    std::vector<std::pair<size_t, size_t>> esperado;
+    for (size_t k = 0; k < n; ++k) {
+      const std::string& f = procura.Formas()[k].Texto;
+      if (k > 0) ASSERT_GE(procura.Formas()[k - 1].Texto.size(), f.size());
       for (size_t p = f.empty() ? std::string::npos : texto.find(f); p != std::string::npos;
            p = texto.find(f, p + 1))
-        esperado.push_back(p);
-      EXPECT_EQ(inicios[k], esperado) << "texto " << texto << ", forma " << f;
+        esperado.emplace_back(k, p);
     }
+    EXPECT_EQ(procura.Inicios(texto), esperado) << "texto " << texto;
   }
 }
 

@@ -100,78 +100,97 @@ bool Isolado(const std::string& t, size_t i, size_t f) {
 
 }  // namespace
 
-// One pass over the text: a position is tried only against the forms that begin with its two
-// bytes (a component's secrets come in a few hundred forms; seeking each on its own went over
-// the whole text once per form).
-std::vector<std::vector<size_t>> Inicios(const std::string& t,
-                                         const std::vector<const TForma*>& formas) {
-  std::vector<std::vector<size_t>> r(formas.size());
-  auto par = [](char a, char b) {
-    return static_cast<unsigned>(static_cast<unsigned char>(a)) << 8 |
-           static_cast<unsigned char>(b);
-  };
-  std::vector<std::pair<unsigned, size_t>> inicios;  // (first two bytes, form), sorted
-  std::vector<uint64_t> temPar(65536 / 64, 0);
-  bool comeca[256] = {};  // a form begins with the byte
-  for (size_t k = 0; k < formas.size(); ++k) {
-    const std::string& s = formas[k]->Texto;
-    if (s.empty()) continue;
-    if (s.size() == 1) {
-      for (size_t p = t.find(s[0]); p != std::string::npos; p = t.find(s[0], p + 1))
-        r[k].push_back(p);
-      continue;
-    }
-    const unsigned c = par(s[0], s[1]);
-    inicios.emplace_back(c, k);
-    temPar[c / 64] |= uint64_t{1} << (c % 64);
-    comeca[static_cast<unsigned char>(s[0])] = true;
+namespace {
+size_t HashDoPar(unsigned char a, unsigned char b) { return (size_t{a} << 4 ^ b) & 0xFFF; }
+unsigned Par(char a, char b) {
+  return static_cast<unsigned>(static_cast<unsigned char>(a)) << 8 | static_cast<unsigned char>(b);
+}
+}  // namespace
+
+TProcura::TProcura(std::vector<TForma> AFormas) : formas_(std::move(AFormas)) {
+  auto maior = [](const TForma& a, const TForma& b) { return a.Texto.size() > b.Texto.size(); };
+  if (!std::is_sorted(formas_.begin(), formas_.end(), maior))
+    std::stable_sort(formas_.begin(), formas_.end(), maior);
+  temPar_.assign(65536 / 64, 0);
+  for (size_t k = 0; k < formas_.size(); ++k) {
+    const std::string& s = formas_[k].Texto;
+    if (s.size() == 1) deUmByte_.push_back(k);
+    if (s.size() < 2) continue;
+    const unsigned c = Par(s[0], s[1]);
+    pares_.emplace_back(c, k);
+    temPar_[c / 64] |= uint64_t{1} << (c % 64);
+    minimo_ = minimo_ == 0 ? s.size() : std::min(minimo_, s.size());
   }
-  if (inicios.empty() || t.size() < 2) return r;
-  std::sort(inicios.begin(), inicios.end());
-  const char* d = t.data();
+  std::sort(pares_.begin(), pares_.end());
+  if (pares_.empty()) return;
+  // a pair at offset j of a form's first minimo_ bytes: a start minimo_ - 2 - j before it
+  const size_t longe = std::min<size_t>(minimo_ - 1, 255);
+  salto_.assign(4096, static_cast<uint8_t>(longe));
+  for (const auto& [c, k] : pares_) {
+    const std::string& s = formas_[k].Texto;
+    for (size_t j = 0; j + 2 <= minimo_; ++j) {
+      uint8_t& v =
+          salto_[HashDoPar(static_cast<unsigned char>(s[j]), static_cast<unsigned char>(s[j + 1]))];
+      v = static_cast<uint8_t>(std::min<size_t>(v, minimo_ - 2 - j));
+    }
+  }
+}
+
+// One pass over the text, by windows of the shortest form's length: a window is tried against
+// the forms that begin with its first two bytes only where its last two bytes stand in a form
+// (seeking each form on its own went over the whole text once per form).
+std::vector<std::pair<size_t, size_t>> TProcura::Inicios(const std::string& t) const {
+  std::vector<std::pair<size_t, size_t>> r;
+  for (const size_t k : deUmByte_)
+    for (size_t p = t.find(formas_[k].Texto[0]); p != std::string::npos;
+         p = t.find(formas_[k].Texto[0], p + 1))
+      r.emplace_back(k, p);
+  const size_t antes = r.size();
+  const auto* d = reinterpret_cast<const unsigned char*>(t.data());
   const size_t n = t.size();
-  for (size_t p = 0; p + 1 < n; ++p) {
-    if (!comeca[static_cast<unsigned char>(d[p])]) continue;
-    const unsigned c = par(d[p], d[p + 1]);
-    if ((temPar[c / 64] >> (c % 64) & 1) == 0) continue;
-    for (auto it = std::lower_bound(inicios.begin(), inicios.end(), std::make_pair(c, size_t{0}));
-         it != inicios.end() && it->first == c; ++it) {
-      const std::string& s = formas[it->second]->Texto;
-      if (s.size() <= n - p && std::memcmp(d + p + 2, s.data() + 2, s.size() - 2) == 0)
-        r[it->second].push_back(p);
+  if (!pares_.empty() && n >= minimo_)
+    for (size_t p = 0; p + minimo_ <= n;) {
+      const uint8_t salto = salto_[HashDoPar(d[p + minimo_ - 2], d[p + minimo_ - 1])];
+      if (salto != 0) {
+        p += salto;
+        continue;
+      }
+      const unsigned c = Par(static_cast<char>(d[p]), static_cast<char>(d[p + 1]));
+      if ((temPar_[c / 64] >> (c % 64) & 1) != 0)
+        for (auto it = std::lower_bound(pares_.begin(), pares_.end(), std::make_pair(c, size_t{0}));
+             it != pares_.end() && it->first == c; ++it) {
+          const std::string& s = formas_[it->second].Texto;
+          if (s.size() <= n - p && std::memcmp(d + p + 2, s.data() + 2, s.size() - 2) == 0)
+            r.emplace_back(it->second, p);
+        }
+      ++p;
     }
-  }
+  // by form, each form's starts in text order as the pass found them
+  if (r.size() > antes)
+    std::stable_sort(r.begin(), r.end(),
+                     [](const auto& x, const auto& y) { return x.first < y.first; });
   return r;
 }
 
 std::vector<std::pair<size_t, size_t>> Trechos(const std::string& ATexto,
-                                               const std::vector<TForma>& AFormas) {
-  std::vector<const TForma*> formas;
-  for (const TForma& f : AFormas)
-    if (!f.Texto.empty()) formas.push_back(&f);
-  // the longest first (the component's forms come so already)
-  auto maior = [](const TForma* a, const TForma* b) { return a->Texto.size() > b->Texto.size(); };
-  if (!std::is_sorted(formas.begin(), formas.end(), maior))
-    std::stable_sort(formas.begin(), formas.end(), maior);
-  const std::vector<std::vector<size_t>> ocorrencias = Inicios(ATexto, formas);
+                                               const TProcura& AProcura) {
   std::map<size_t, size_t> tomados;
-  for (size_t k = 0; k < formas.size(); ++k) {
-    const TForma* forma = formas[k];
-    for (const size_t p : ocorrencias[k]) {
-      const size_t f = p + forma->Texto.size();
-      auto depois = tomados.upper_bound(p);
-      if (depois != tomados.begin() && std::prev(depois)->second > p) continue;
-      if (depois != tomados.end() && depois->first < f) continue;
-      if (EmLugarDeValor(ATexto, p, f) || (forma->Longa && Isolado(ATexto, p, f)))
-        tomados.emplace(p, f);
-    }
+  // the longest forms first
+  for (const auto& [k, p] : AProcura.Inicios(ATexto)) {
+    const TForma& forma = AProcura.Formas()[k];
+    const size_t f = p + forma.Texto.size();
+    auto depois = tomados.upper_bound(p);
+    if (depois != tomados.begin() && std::prev(depois)->second > p) continue;
+    if (depois != tomados.end() && depois->first < f) continue;
+    if (EmLugarDeValor(ATexto, p, f) || (forma.Longa && Isolado(ATexto, p, f)))
+      tomados.emplace(p, f);
   }
   return {tomados.begin(), tomados.end()};
 }
 
-std::string Mascarar(const std::string& ATexto, const std::vector<TForma>& AFormas,
+std::string Mascarar(const std::string& ATexto, const TProcura& AProcura,
                      const std::string& AMascara) {
-  const auto trechos = Trechos(ATexto, AFormas);
+  const auto trechos = Trechos(ATexto, AProcura);
   if (trechos.empty()) return ATexto;
   std::string r;
   size_t de = 0;
@@ -238,9 +257,9 @@ TCorte Corte(const std::string& t, size_t a, size_t b) {
 
 }  // namespace
 
-std::string SemElementos(const std::string& AXml, const std::vector<TForma>& AFormas,
+std::string SemElementos(const std::string& AXml, const TProcura& AProcura,
                          const std::string& AMascara) {
-  const auto trechos = Trechos(AXml, AFormas);
+  const auto trechos = Trechos(AXml, AProcura);
   if (trechos.empty()) return AXml;
   std::vector<TCorte> cortes;
   for (const auto& [a, b] : trechos) cortes.push_back(Corte(AXml, a, b));

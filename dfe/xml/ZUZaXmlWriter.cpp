@@ -88,12 +88,27 @@ auto CampoGerado(TZUZaXmlWriter& w, Criar&& criar, TZUZaTipoCampo Tipo, const st
                  const TValorCampo& valor, const std::string& Descricao, bool ParseTextoXML,
                  const std::string& Atributo) -> decltype(criar(std::string())) {
   if (ocorrencias < 0) return nullptr;
-  const std::string id = Trim(ID), tag = Trim(TAG), atributo = Trim(Atributo);
+  // the names as they come where nothing is to be trimmed (nearly always)
+  std::string aparados[3];
+  auto aparado = [&](const std::string& s, std::string& copia) -> const std::string& {
+    const std::string_view v = TrimView(s);
+    if (v.size() == s.size()) return s;
+    copia = v;
+    return copia;
+  };
+  const std::string &id = aparado(ID, aparados[0]), &tag = aparado(TAG, aparados[1]),
+                    &atributo = aparado(Atributo, aparados[2]);
   TZUZaXmlWriterOptions& o = w.Opcoes();
 
+  // the alert's maker holds one reference: a function of one pointer is made without
+  // allocating (the field's names would make it allocate at every field)
+  const struct {
+    TZUZaXmlWriter& w;
+    const std::string &id, &tag, &descricao;
+  } campo{w, id, tag, Descricao};
   TCampoFormatado f = FormatarCampo(
       TipoDoGerador(Tipo), valor, min, max, ocorrencias, o.DecimalChar, o.SuprimirDecimais,
-      [&](const std::string& a) { w.GerarAlerta(id, tag, Descricao, a); });
+      [c = &campo](const std::string& a) { c->w.GerarAlerta(c->id, c->tag, c->descricao, a); });
   if (Tipo == TZUZaTipoCampo::tcDatUSA && !f.Vazio) {
     TDateTime d = valor.AsDateTime();
     char b[16];

@@ -8,6 +8,22 @@
 
 namespace {
 
+// A set of bytes sought in a text by one look-up a byte (find_first_of asks memchr at each).
+struct TBytes {
+  bool tem[256] = {};
+  constexpr explicit TBytes(std::string_view s) {
+    for (char c : s) tem[static_cast<unsigned char>(c)] = true;
+  }
+  bool Em(std::string_view t) const {
+    for (char c : t)
+      if (tem[static_cast<unsigned char>(c)]) return true;
+    return false;
+  }
+};
+constexpr TBytes kEscapaTexto{std::string_view("&<>\r")};
+constexpr TBytes kEscapaTextoOuNulo{std::string_view("&<>\r\0", 5)};
+constexpr TBytes kEscapaAtributo{std::string_view("&<>\"\r\n\t")};
+
 // libxml2 takes every name and value up to its first NUL.
 std::string_view AteNulo(std::string_view s) { return s.substr(0, s.find('\0')); }
 
@@ -112,7 +128,7 @@ std::string PeloModelo(std::string_view AEscapado) {
 
 std::string TextoXmlComoGravado(std::string_view AEscapado) {
   AEscapado = AteNulo(AEscapado);
-  if (AEscapado.find_first_of("&<>\r") == std::string_view::npos) return std::string(AEscapado);
+  if (!kEscapaTexto.Em(AEscapado)) return std::string(AEscapado);
   std::string texto;
   if (!Decodificar(AEscapado, texto)) return PeloModelo(AEscapado);
   std::string r;
@@ -133,7 +149,7 @@ std::string AtributoXmlComoGravado(std::string_view AValor) {
     std::string x = d.Xml();
     return x.substr(6, x.size() - 6 - 7);  // `<x a="` ... `"></x>` "\n"
   }
-  if (AValor.find_first_of("&<>\"\r\n\t") == std::string_view::npos) return std::string(AValor);
+  if (!kEscapaAtributo.Em(AValor)) return std::string(AValor);
   std::string r;
   r.reserve(AValor.size() + 16);
   Escapar(AValor, r, true);
@@ -197,6 +213,12 @@ void TZUZaXmlNoTexto::SetContent(std::string_view AContent) {
     return;
   }
   FConteudo = TextoXmlComoGravado(AContent);
+  FCdataInicio = FCdataFim = 0;
+}
+
+void TZUZaXmlNoTexto::SetContent(std::string&& AContent) {
+  if (kEscapaTextoOuNulo.Em(AContent)) return SetContent(std::string_view(AContent));
+  FConteudo = std::move(AContent);
   FCdataInicio = FCdataFim = 0;
 }
 

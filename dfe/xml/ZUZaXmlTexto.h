@@ -31,6 +31,8 @@ class TZUZaXmlNoTexto {
   // holds. A value wrapped in "<![CDATA[" ... "]]>" is added as a CDATA section instead (in
   // place of the one set before).
   void SetContent(std::string_view AContent);
+  // the same, taking the text where it is written as it stands
+  void SetContent(std::string&& AContent);
   void AppendChild(std::unique_ptr<TZUZaXmlNoTexto> AFilho);
 
   // The element; a document of it is this and a line break.

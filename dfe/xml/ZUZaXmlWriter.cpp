@@ -116,7 +116,9 @@ auto CampoGerado(TZUZaXmlWriter& w, Criar&& criar, TZUZaTipoCampo Tipo, const st
     f.Conteudo = b;
   }
 
-  const int tamanho = static_cast<int>(TamanhoUTF8(f.Conteudo));
+  // a simple text is ASCII: a character a byte
+  const bool simples = TextoXMLSimples(f.Conteudo);
+  const int tamanho = static_cast<int>(simples ? f.Conteudo.size() : TamanhoUTF8(f.Conteudo));
   std::string alerta;
   if (ocorrencias == 1 && f.Vazio && f.Min > 0) alerta = "Nenhum valor informado";
   if (tamanho < f.Min && alerta.empty() && tamanho > 1)
@@ -130,9 +132,11 @@ auto CampoGerado(TZUZaXmlWriter& w, Criar&& criar, TZUZaTipoCampo Tipo, const st
   if (f.Vazio) return ocorrencias == 1 ? criar(tag) : nullptr;
 
   auto no = criar(tag);
-  no->SetContent(ParseTextoXML ? PrepararConteudoXml(o.RetirarEspacos, f.Conteudo, o.RetirarAcentos,
-                                                     true, o.QuebraLinha)
-                               : f.Conteudo);
+  // most contents are given back as they are: moved, not copied again
+  no->SetContent(!ParseTextoXML || simples
+                     ? std::move(f.Conteudo)
+                     : PrepararConteudoXml(o.RetirarEspacos, f.Conteudo, o.RetirarAcentos, true,
+                                           o.QuebraLinha));
   if (!atributo.empty()) {
     auto igual = atributo.find('=');
     std::string nome = Trim(atributo.substr(0, igual));

@@ -132,24 +132,34 @@ bool UFValida(std::string_view SiglaUF) { return SiglaUF == "EX" || CodigoDaSigl
 
 // --- XML text ----------------------------------------------------------------------------------
 
+namespace {
+// the printable ASCII a simple text takes as it stands (a blank apart)
+struct TLivresXML {
+  bool tem[256] = {};
+  constexpr TLivresXML() {
+    for (int c = 0x21; c <= 0x7E; ++c)
+      tem[c] = c != '&' && c != '<' && c != '>' && c != '"' && c != '\'';
+  }
+};
+constexpr TLivresXML kLivresXML;
+}  // namespace
+
+bool TextoXMLSimples(std::string_view Texto) {
+  if (Texto.empty() || Texto.front() == ' ' || Texto.back() == ' ') return false;
+  const auto* p = reinterpret_cast<const unsigned char*>(Texto.data());
+  for (size_t i = 0; i < Texto.size(); ++i) {
+    if (kLivresXML.tem[p[i]]) continue;
+    // a blank inside, not after another (the first byte is none)
+    if (p[i] != ' ' || p[i - 1] == ' ') return false;
+  }
+  return true;
+}
+
 std::string PrepararTextoXML(bool RetirarEspacos, std::string_view Texto, bool RetirarAcentos,
                              bool SubstituirQuebrasLinha, std::string_view QuebraLinha) {
-  // Most fields are printable ASCII with nothing to escape, no blank at an end nor two in a row:
-  // every step below gives them back as they are, so one look at them does.
-  if (!Texto.empty() && Texto.front() != ' ' && Texto.back() != ' ') {
-    bool simples = true;
-    char antes = 0;
-    for (char c : Texto) {
-      const auto u = static_cast<unsigned char>(c);
-      if (u < 0x20 || u > 0x7E || c == '&' || c == '<' || c == '>' || c == '"' || c == '\'' ||
-          (c == ' ' && antes == ' ')) {
-        simples = false;
-        break;
-      }
-      antes = c;
-    }
-    if (simples) return std::string(Texto);
-  }
+  // Most fields are such: every step below gives them back as they are, so one look at them
+  // does.
+  if (TextoXMLSimples(Texto)) return std::string(Texto);
   std::string t = RetirarAcentos ? RemoverAcentos(Texto) : std::string(Texto);
   // the layouts' character repertoire: what Windows-1252 lacks becomes "?" (ASCII has it all,
   // and the round trip would give it back unchanged)

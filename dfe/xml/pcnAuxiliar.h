@@ -29,6 +29,9 @@ bool UFValida(std::string_view SiglaUF);
 std::string PrepararTextoXML(bool RetirarEspacos, std::string_view Texto, bool RetirarAcentos,
                              bool SubstituirQuebrasLinha = true,
                              std::string_view QuebraLinha = ";");
+// Printable ASCII with nothing to escape, no blank at an end nor two in a row: a text that
+// PrepararTextoXML gives back as it is, whatever it is asked.
+bool TextoXMLSimples(std::string_view Texto);
 // An element or attribute value as plain text: the first CDATA section unwrapped (nothing else
 // decoded then), or else every entity and character reference decoded once; ends trimmed.
 std::string DecodificarTextoXML(std::string_view Texto);

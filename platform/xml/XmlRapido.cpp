@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <utility>
 #include <vector>
 
@@ -41,6 +44,31 @@ struct TTabela {
 constexpr TTabela kTabela;
 inline uint8_t Classe(char c) { return kTabela.v[static_cast<unsigned char>(c)]; }
 bool LetraNome(char c) { return Classe(c) & kLetraNome; }
+
+// Past the common bytes of a text (kComumTexto) or of a value (kComumValor) from j: sixteen at
+// a time where the machine has SSE2 (a certificate's Base64 is most of a signed document).
+template <uint8_t kClasse>
+size_t FimDoComum(std::string_view t, size_t j) {
+  const size_t n = t.size();
+#if defined(__SSE2__)
+  // in a signed byte compare, the bytes above ASCII are below every printable one
+  const __m128i menor = _mm_set1_epi8(kClasse == kComumTexto ? 0x20 : 0x1F);
+  const __m128i maior = _mm_set1_epi8(0x7F);
+  const __m128i x1 = _mm_set1_epi8('<'), x2 = _mm_set1_epi8('&'), x3 = _mm_set1_epi8('>');
+  const __m128i x4 = _mm_set1_epi8(kClasse == kComumTexto ? ']' : '"');
+  for (; j + 16 <= n; j += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t.data() + j));
+    const __m128i dentro = _mm_and_si128(_mm_cmpgt_epi8(v, menor), _mm_cmplt_epi8(v, maior));
+    const __m128i fora = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, x1), _mm_cmpeq_epi8(v, x2)),
+                                      _mm_or_si128(_mm_cmpeq_epi8(v, x3), _mm_cmpeq_epi8(v, x4)));
+    const unsigned comuns =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_andnot_si128(fora, dentro)));
+    if (comuns != 0xFFFF) return j + static_cast<size_t>(__builtin_ctz(~comuns));
+  }
+#endif
+  while (j < n && (Classe(t[j]) & kClasse)) ++j;
+  return j;
+}
 bool CaractereXml(uint32_t c) {
   return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
          (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
@@ -238,8 +266,7 @@ bool TXmlLeve::Ler(std::string_view t, bool ampla) {
       buf.clear();
       while (i < t.size() && t[i] != '<') {
         if (Classe(t[i]) & kComumTexto) {
-          size_t j = i + 1;
-          while (j < t.size() && (Classe(t[j]) & kComumTexto)) ++j;
+          const size_t j = FimDoComum<kComumTexto>(t, i + 1);
           if (comRef) buf.append(t.substr(i, j - i));
           naoBranco = true;
           i = j;
@@ -386,8 +413,7 @@ bool TXmlLeve::Ler(std::string_view t, bool ampla) {
       buf.clear();
       while (i < t.size() && t[i] != '"') {
         if (Classe(t[i]) & kComumValor) {
-          size_t j = i + 1;
-          while (j < t.size() && (Classe(t[j]) & kComumValor)) ++j;
+          const size_t j = FimDoComum<kComumValor>(t, i + 1);
           if (comRef) buf.append(t.substr(i, j - i));
           i = j;
           continue;

@@ -47,6 +47,32 @@ TEST(XmlLeve, TakesPlainDocumentsWithLibxml2sCanonicalForm) {
   }
 }
 
+// The common bytes of a text or a value are passed over sixteen at a time: a byte that ends such
+// a run, at each place of two runs' length, gives libxml2's canonical form all the same.
+TEST(XmlLeve, ARunOfCommonBytesEndsWhereItsFirstOtherByteIs) {
+  const std::string escritos[] = {"&amp;",    "&lt;", ">",      "]",  "]]>", " ", "\t", "\n",
+                                  "\xc3\xa9", "\x7f", "&quot;", "\"", "'",   "!", "~"};
+  for (const std::string& b : escritos)
+    for (size_t k = 0; k <= 40; ++k) {
+      SCOPED_TRACE("byte " + b + " at " + std::to_string(k));
+      std::string corrida(40, 'x');
+      corrida.insert(k, b);
+      for (const bool noValor : {false, true}) {
+        if (noValor && b == "\"") continue;  // it would end the value
+        const std::string xml = noValor ? "<a v=\"" + corrida + "\"><b>1</b></a>"
+                                        : "<a v=\"1\"><b>" + corrida + "</b></a>";
+        TXmlLeve leve;
+        TXmlDocPtr doc = LerXmlSeguro(xml);
+        if (!leve.Ler(xml)) continue;  // left to libxml2 (a line break in a value, say)
+        ASSERT_TRUE(doc);
+        std::string a, c;
+        leve.C14N(leve.Raiz(), a);
+        ASSERT_TRUE(C14N(doc.get(), xmlDocGetRootElement(doc.get()), nullptr, c));
+        EXPECT_EQ(a, c);
+      }
+    }
+}
+
 // The canonical form in place: the pieces of the text are libxml2's octets wherever the text
 // already stands in canonical form below the apex (with references written otherwise taken as
 // pieces of their own), and nothing is answered where it does not.

@@ -102,12 +102,21 @@ bool TextoSimples(std::string_view s) {
   return true;
 }
 
+struct TLetrasBase64 {
+  bool tem[256] = {};
+  constexpr TLetrasBase64() {
+    for (int c = 0; c < 256; ++c)
+      tem[c] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+               c == '+' || c == '/' || c == '=';
+  }
+};
+constexpr TLetrasBase64 kLetrasBase64;
+
+// one look-up a character: the certificate is looked at at every signature
 bool SoBase64(std::string_view s) {
-  for (const char c : s)
-    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
-          c == '/' || c == '='))
-      return false;
-  return !s.empty();
+  bool todas = true;
+  for (const char c : s) todas &= kLetrasBase64.tem[static_cast<unsigned char>(c)];
+  return todas && !s.empty();
 }
 
 // Whether libxml2 writes the tree of a text read strictly (its declaration, if any, the UTF-8

@@ -601,20 +601,23 @@ struct TTipoComplexo {
   }
   // The namespace every child shares (one string per namespace in the schema), null when they
   // differ; then FilhoPorNome finds a child by its name alone, through an open-addressed table
-  // of positions in the list (+1, 0 free).
+  // of positions in the list (+1, 0 free) under the upper half of their names' hash: a slot of
+  // another name is passed over without reading its entry of the list (a cache miss each).
   const std::string* nsComum = nullptr;
-  std::vector<uint16_t> tabela;
-  static size_t Espalhar(std::string_view nome) {
-    if (nome.empty()) return 0;
-    return nome.size() * 131 + static_cast<unsigned char>(nome[0]) * 31 +
-           static_cast<unsigned char>(nome.back());
+  std::vector<uint32_t> tabela;
+  static uint32_t Espalhar(std::string_view nome) {
+    uint32_t h = 2166136261u;
+    for (char c : nome) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    return h;
   }
   const TElemento* FilhoPorNome(std::string_view nome) const {
     const size_t mascara = tabela.size() - 1;
-    for (size_t h = Espalhar(nome) & mascara;; h = (h + 1) & mascara) {
-      const int k = tabela[h];
-      if (k == 0) return nullptr;
-      const TFilho& f = listaFilhos[k - 1];
+    const uint32_t h = Espalhar(nome), marca = h >> 16;
+    for (size_t i = h & mascara;; i = (i + 1) & mascara) {
+      const uint32_t v = tabela[i];
+      if (v == 0) return nullptr;
+      if (v >> 16 != marca) continue;
+      const TFilho& f = listaFilhos[(v & 0xFFFF) - 1];
       if (f.nome.size() == nome.size() && std::memcmp(f.nome.data(), nome.data(), nome.size()) == 0)
         return f.decl;
     }
@@ -1149,9 +1152,10 @@ class TCompilador {
     while (tamanho < 2 * t.listaFilhos.size()) tamanho *= 2;
     t.tabela.assign(tamanho, 0);
     for (size_t k = 0; k < t.listaFilhos.size(); ++k) {
-      size_t h = TTipoComplexo::Espalhar(t.listaFilhos[k].nome) & (tamanho - 1);
+      const uint32_t espalhado = TTipoComplexo::Espalhar(t.listaFilhos[k].nome);
+      size_t h = espalhado & (tamanho - 1);
       while (t.tabela[h] != 0) h = (h + 1) & (tamanho - 1);
-      t.tabela[h] = static_cast<uint16_t>(k + 1);
+      t.tabela[h] = (espalhado >> 16 << 16) | static_cast<uint32_t>(k + 1);
     }
     t.nsComum = Namespace(t.listaFilhos.front().ns);
   }
@@ -1843,6 +1847,8 @@ struct TValidacao {
           if (itens[k].elemento >= 0) {
             const TXmlLeve::TElemento& filho = leve->Elementos()[itens[k].elemento];
             const TElemento* decl = FilhoDe(t, filho.ns, filho.nome);
+            // read when the children are checked, after the list is matched
+            if (decl != nullptr) __builtin_prefetch(decl);
             pilhaLeve.push_back(itens[k].elemento);
             declsLeve.push_back(decl);
             declarados = declarados && decl != nullptr;

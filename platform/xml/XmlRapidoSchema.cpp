@@ -1460,7 +1460,7 @@ struct TValidacao {
   };
   // A few schemas' verdicts at once (the CT-e's modal part and the whole one take turns).
   struct TVereditos {
-    static constexpr size_t kDeclsMax = 1 << 16;  // a bound on what a thread keeps
+    static constexpr size_t kDeclsMax = 1 << 14;  // a bound on what a thread keeps
     uint64_t geracao = 0;                         // of the schema they are of
     uint64_t usado = 0;
     std::vector<const TElemento*> decls;

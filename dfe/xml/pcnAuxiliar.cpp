@@ -144,13 +144,15 @@ struct TLivresXML {
 constexpr TLivresXML kLivresXML;
 }  // namespace
 
-bool TextoXMLSimples(std::string_view Texto) {
+bool TextoXMLSimples(std::string_view Texto, bool AcimaDeASCII) {
   if (Texto.empty() || Texto.front() == ' ' || Texto.back() == ' ') return false;
   const auto* p = reinterpret_cast<const unsigned char*>(Texto.data());
   for (size_t i = 0; i < Texto.size(); ++i) {
     if (kLivresXML.tem[p[i]]) continue;
     // a blank inside, not after another (the first byte is none)
-    if (p[i] != ' ' || p[i - 1] == ' ') return false;
+    if (p[i] == ' ' && p[i - 1] != ' ') continue;
+    if (AcimaDeASCII && p[i] >= 0x80) continue;
+    return false;
   }
   return true;
 }

@@ -30,8 +30,9 @@ std::string PrepararTextoXML(bool RetirarEspacos, std::string_view Texto, bool R
                              bool SubstituirQuebrasLinha = true,
                              std::string_view QuebraLinha = ";");
 // Printable ASCII with nothing to escape, no blank at an end nor two in a row: a text that
-// PrepararTextoXML gives back as it is, whatever it is asked.
-bool TextoXMLSimples(std::string_view Texto);
+// PrepararTextoXML gives back as it is, whatever it is asked. `AcimaDeASCII`: bytes beyond
+// ASCII pass too (a text that may only want its accents removed).
+bool TextoXMLSimples(std::string_view Texto, bool AcimaDeASCII = false);
 // An element or attribute value as plain text: the first CDATA section unwrapped (nothing else
 // decoded then), or else every entity and character reference decoded once; ends trimmed.
 std::string DecodificarTextoXML(std::string_view Texto);

@@ -106,31 +106,6 @@ std::optional<TDecimal> DecimalDoValor(const TValorCampo& valor) {
   }
 }
 
-// Numbers, dates, codes and plain words come out of the escaping as they went in: printable
-// ASCII without XML specials, doubled blanks or blanks at the ends.
-struct TTabelaPreparados {
-  bool Livre[256];
-  constexpr TTabelaPreparados() : Livre() {
-    for (int c = 0x21; c <= 0x7E; ++c)
-      Livre[c] = c != '&' && c != '<' && c != '>' && c != '"' && c != '\'';
-  }
-};
-constexpr TTabelaPreparados kPreparados;
-
-// `acentos`: bytes beyond ASCII pass too (the text may only want its accents removed).
-bool TextoJaPreparado(std::string_view t, bool acentos = false) {
-  if (t.empty() || t.front() == ' ' || t.back() == ' ') return false;
-  const auto* p = reinterpret_cast<const unsigned char*>(t.data());
-  for (std::size_t i = 0; i < t.size(); ++i) {
-    if (kPreparados.Livre[p[i]]) continue;
-    // a blank inside: the first one never is, as the text does not start with one
-    if (p[i] == ' ' && p[i - 1] != ' ') continue;
-    if (acentos && p[i] >= 0x80) continue;
-    return false;
-  }
-  return true;
-}
-
 std::vector<std::string> DividirLinhas(const std::string& texto) {
   std::vector<std::string> linhas;
   std::string atual;
@@ -638,7 +613,7 @@ void FormatarEm(TpcnTipoCampo Tipo, const TValorCampo& valor, int min, int max, 
       CompletarNumero(f, arredondado.FormatTo(f.Numero, digitos, DecimalChar), min,
                       static_cast<unsigned char>(DecimalChar) < 0x80, texto);
       // digits, sign and separator: nothing to escape unless the separator itself is special
-      f.Pronto = kPreparados.Livre[static_cast<unsigned char>(DecimalChar)];
+      f.Pronto = TextoXMLSimples(std::string_view(&DecimalChar, 1));
       f.Vazio = v.IsZero() && ocorrencias == 0;
       break;
     }
@@ -767,7 +742,7 @@ void TGerador::EscreverCampo(std::string_view ID, std::string_view tag, const TC
 
   // Sizes are measured on the formatted text, in characters: a text with nothing to escape is
   // plain ASCII, one character per byte.
-  const bool pronto = f.Pronto || TextoJaPreparado(conteudo);
+  const bool pronto = f.Pronto || TextoXMLSimples(conteudo);
   const int tamanho = static_cast<int>(pronto ? conteudo.size() : TamanhoUTF8(conteudo));
   const char* alerta = nullptr;
   if (ocorrencias == 1 && vazio && f.Min > 0) alerta = kNenhumValor;
@@ -798,9 +773,9 @@ void TGerador::EscreverCampo(std::string_view ID, std::string_view tag, const TC
       // Names and descriptions often only have accents. Without them such a text is ready as it
       // is, and then the whole preparation would only have removed them: nothing to escape, no
       // blanks to collapse or trim, no line breaks, nothing beyond ASCII.
-      if (Opcoes.RetirarAcentos && TextoJaPreparado(conteudo, true)) {
+      if (Opcoes.RetirarAcentos && TextoXMLSimples(conteudo, true)) {
         const std::string semAcentos = RemoverAcentos(conteudo);
-        if (TextoJaPreparado(semAcentos)) {
+        if (TextoXMLSimples(semAcentos)) {
           EscreverElemento(tag, atributo, semAcentos);
           return;
         }

@@ -164,6 +164,20 @@ TEST_F(FachadaSSL, ValidarCNPJCertificado) {
   }
 }
 
+TEST(ZEVaVArSSLUtil, BreaksAreTakenOutWhereverTheyStand) {
+  const std::pair<std::string, std::string> casos[] = {
+      {"", ""},
+      {"<a>x</a>", "<a>x</a>"},
+      {"<a>x</a>\n", "<a>x</a>"},
+      {"\r\n<a>\r\nx\n\ry</a>\r", "<a>xy</a>"},
+      {"\n\n\r\r", ""},
+      {"a\rb\rc\nd\ne", "abcde"},
+      {std::string(5000, 'x') + "\n" + std::string(3, 'y'), std::string(5000, 'x') + "yyy"},
+  };
+  for (const auto& [texto, esperado] : casos)
+    EXPECT_EQ(zevavar_ssl::SemQuebras(texto), esperado) << texto;
+}
+
 TEST(ZEVaVArSSLUtil, CnpjAndCpfReasons) {
   struct Row {
     const char* name;

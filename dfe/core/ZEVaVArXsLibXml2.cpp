@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <string_view>
 #include <vector>
 
@@ -119,6 +122,51 @@ bool SoBase64(std::string_view s) {
   return todas && !s.empty();
 }
 
+// The '<' and '>' of a text, and whether a '&' or a tab stands in it: sixteen bytes at a time
+// where the machine has SSE2, as every ABRASF RPS is looked at so.
+struct TSinais {
+  size_t menores = 0, maiores = 0;
+  bool referenciaOuTab = false;
+};
+TSinais ContarSinais(std::string_view t) {
+  TSinais r;
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128(), lt = _mm_set1_epi8('<'), gt = _mm_set1_epi8('>');
+  const __m128i amp = _mm_set1_epi8('&'), tab = _mm_set1_epi8('\t');
+  // a byte's lane counts to 255 at most before it is summed
+  const auto somar = [&zero](__m128i v) {
+    const __m128i s = _mm_sad_epu8(v, zero);
+    return static_cast<size_t>(_mm_cvtsi128_si32(s)) +
+           static_cast<size_t>(_mm_cvtsi128_si32(_mm_srli_si128(s, 8)));
+  };
+  __m128i cl = zero, cg = zero, proibidos = zero;
+  int voltas = 0;
+  for (; i + 16 <= t.size(); i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t.data() + i));
+    cl = _mm_sub_epi8(cl, _mm_cmpeq_epi8(v, lt));
+    cg = _mm_sub_epi8(cg, _mm_cmpeq_epi8(v, gt));
+    proibidos =
+        _mm_or_si128(proibidos, _mm_or_si128(_mm_cmpeq_epi8(v, amp), _mm_cmpeq_epi8(v, tab)));
+    if (++voltas == 255) {
+      r.menores += somar(cl);
+      r.maiores += somar(cg);
+      cl = cg = zero;
+      voltas = 0;
+    }
+  }
+  r.menores += somar(cl);
+  r.maiores += somar(cg);
+  r.referenciaOuTab = _mm_movemask_epi8(proibidos) != 0;
+#endif
+  for (; i < t.size(); ++i) {
+    r.menores += t[i] == '<';
+    r.maiores += t[i] == '>';
+    r.referenciaOuTab |= t[i] == '&' || t[i] == '\t';
+  }
+  return r;
+}
+
 // Whether libxml2 writes the tree of a text read strictly (its declaration, if any, the UTF-8
 // one) as that very text: no reference, no '>' outside a tag, no tab (written as a reference in
 // a value), tags without extra blanks, nothing around the root.
@@ -128,12 +176,9 @@ bool EscritoComoLibXml2(const TXmlLeve& leve, std::string_view texto) {
   if (raiz.inicio != 0 && !(raiz.inicio == kDecl.size() && texto.substr(0, kDecl.size()) == kDecl))
     return false;
   if (raiz.fim != texto.size() || !raiz.noLugar) return false;
-  if (texto.find_first_of("&\t") != std::string_view::npos) return false;
-  size_t menores = 0, maiores = 0;
-  for (const char c : texto.substr(raiz.inicio)) {
-    menores += c == '<';
-    maiores += c == '>';
-  }
+  const TSinais sinais = ContarSinais(texto.substr(raiz.inicio));
+  if (sinais.referenciaOuTab) return false;
+  const size_t menores = sinais.menores, maiores = sinais.maiores;
   const std::string_view inicio = texto.substr(raiz.inicio, raiz.fimInicio - raiz.inicio);
   return menores == maiores && inicio.find("  ") == std::string_view::npos &&
          inicio.find(" >") == std::string_view::npos &&

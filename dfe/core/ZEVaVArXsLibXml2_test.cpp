@@ -525,6 +525,7 @@ TEST_F(AssinadorLibXml2, LightReadingSignsAndValidatesAsTheTree) {
       {"twice, nothing written otherwise", Aninhada(nfe, ""), TSSLDgst::dgstSHA1},
       {"twice, without declaration", Aninhada(teste::NFeTeste(2, false), ""), TSSLDgst::dgstSHA256},
       {"twice, a '>' in a text", Aninhada(nfe, " > 1"), TSSLDgst::dgstSHA1},
+      {"twice, references in a text", Aninhada(nfe, " &#233; &quot;A&quot;"), TSSLDgst::dgstSHA1},
       {"twice, an apostrophe and a quote in a text", Aninhada(nfe, " D'AGUA \"A\""),
        TSSLDgst::dgstSHA1},
       {"twice, blanks in the root's start tag",

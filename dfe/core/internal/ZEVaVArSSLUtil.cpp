@@ -1,5 +1,6 @@
 #include "dfe/core/internal/ZEVaVArSSLUtil.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -43,11 +44,25 @@ std::string RemoverDeclaracao(std::string_view xml) {
 }
 
 std::string SemQuebras(const std::string& s) {
-  if (s.find_first_of("\r\n") == std::string::npos) return s;
+  // the runs between breaks are copied whole: a writer's text has one break, at its end
+  const char* const fim = s.data() + s.size();
+  const auto proxima = [fim](const char* de, char c) {
+    const void* p = std::memchr(de, c, static_cast<size_t>(fim - de));
+    return p ? static_cast<const char*>(p) : fim;
+  };
+  const char* lf = proxima(s.data(), '\n');
+  const char* cr = proxima(s.data(), '\r');
+  if (lf == fim && cr == fim) return s;
   std::string r;
   r.reserve(s.size());
-  for (char c : s)
-    if (c != '\r' && c != '\n') r += c;
+  const char* de = s.data();
+  while (de < fim) {
+    if (lf < de) lf = proxima(de, '\n');
+    if (cr < de) cr = proxima(de, '\r');
+    const char* q = std::min(lf, cr);
+    r.append(de, q);
+    de = q + (q < fim ? 1 : 0);
+  }
   return r;
 }
 

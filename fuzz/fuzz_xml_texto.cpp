@@ -1,7 +1,7 @@
 // The text node against the object model (libxml2): a tree the input describes (names, a
 // namespace, attributes and contents of any bytes, children, a content set after them) is
 // written by both, and every byte of the two texts is the same, as is the error when one
-// raises.
+// raises. The object model's own writing of that tree is also held to libxml2's writer.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
@@ -47,5 +47,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider d(data, size);
   const xml_texto::Elemento e = Elemento(d, 3);
   if (Escrito(xml_texto::PeloTexto, e) != Escrito(xml_texto::PeloModelo, e)) std::abort();
+  // and the object model's own writing of the tree is libxml2's
+  try {
+    const auto [proprio, libxml2] = xml_texto::PeloModeloDosDoisModos(e);
+    if (proprio != libxml2) std::abort();
+  } catch (const EZUZaXmlException&) {
+  }
   return 0;
 }

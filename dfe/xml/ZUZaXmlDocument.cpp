@@ -2,6 +2,7 @@
 
 #include <libxml/encoding.h>
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 #include <libxml/xmlerror.h>
 
 #include <algorithm>
@@ -597,7 +598,200 @@ TZUZaXmlNode& TZUZaXmlDocument::SetRoot(std::unique_ptr<TZUZaXmlNode> ANode) {
   return *xmlRootElement;
 }
 
+namespace {
+
+// A writer's document as libxml2 writes it with the writers' options (no declaration, no
+// empty-element tags, on one line), without its save machinery: elements with their namespaces
+// and attributes, texts and CDATA sections. Anything else (a comment, a reference, a byte above
+// ASCII in an attribute, a quote in a namespace's address, a declared encoding) is left to
+// libxml2: false.
+class TEscritaDaArvore {
+ public:
+  explicit TEscritaDaArvore(std::string& r) : r_(r) {}
+
+  bool Documento(xmlDocPtr doc) {
+    if (doc == nullptr || doc->type != XML_DOCUMENT_NODE || doc->intSubset != nullptr ||
+        doc->extSubset != nullptr || doc->encoding != nullptr || doc->children == nullptr)
+      return false;
+    for (xmlNodePtr n = doc->children; n; n = n->next) {
+      if (n->type != XML_ELEMENT_NODE || !Arvore(n)) return false;
+      r_ += '\n';
+    }
+    return true;
+  }
+
+ private:
+  // In document order without recursion, as libxml2 walks it.
+  bool Arvore(xmlNodePtr raiz) {
+    xmlNodePtr n = raiz;
+    while (true) {
+      switch (n->type) {
+        case XML_ELEMENT_NODE:
+          if (!Abrir(n)) return false;
+          if (n->children != nullptr) {
+            n = n->children;
+            continue;
+          }
+          Fechar(n);
+          break;
+        case XML_TEXT_NODE:
+          if (n->content != nullptr) {
+            if (n->name == xmlStringTextNoenc)
+              r_ += C(n->content);
+            else
+              Escapar(C(n->content), false);
+          }
+          break;
+        case XML_CDATA_SECTION_NODE:
+          Cdata(n->content);
+          break;
+        default:
+          return false;
+      }
+      while (true) {
+        if (n == raiz) return true;
+        if (n->next != nullptr) {
+          n = n->next;
+          break;
+        }
+        n = n->parent;
+        Fechar(n);
+      }
+    }
+  }
+
+  static std::string_view C(const xmlChar* s) {
+    return s ? std::string_view(reinterpret_cast<const char*>(s)) : std::string_view();
+  }
+
+  void Nome(xmlNodePtr n) {
+    if (n->ns != nullptr && n->ns->prefix != nullptr) {
+      r_ += C(n->ns->prefix);
+      r_ += ':';
+    }
+    r_ += C(n->name);
+  }
+
+  bool Abrir(xmlNodePtr n) {
+    r_ += '<';
+    Nome(n);
+    for (xmlNsPtr ns = n->nsDef; ns; ns = ns->next) {
+      if (ns->type != XML_NAMESPACE_DECL) return false;
+      if (ns->href == nullptr || C(ns->prefix) == "xml") continue;
+      const std::string_view href = C(ns->href);
+      if (href.find('"') != std::string_view::npos) return false;
+      r_ += " xmlns";
+      if (ns->prefix != nullptr) {
+        r_ += ':';
+        r_ += C(ns->prefix);
+      }
+      r_ += "=\"";
+      r_ += href;
+      r_ += '"';
+    }
+    for (xmlAttrPtr a = n->properties; a; a = a->next) {
+      if (a->type != XML_ATTRIBUTE_NODE) return false;
+      r_ += ' ';
+      if (a->ns != nullptr && a->ns->prefix != nullptr) {
+        r_ += C(a->ns->prefix);
+        r_ += ':';
+      }
+      r_ += C(a->name);
+      r_ += "=\"";
+      for (xmlNodePtr t = a->children; t; t = t->next) {
+        if (t->type != XML_TEXT_NODE) return false;
+        const std::string_view v = C(t->content);
+        // libxml2 writes those as character references here
+        for (const char c : v)
+          if (static_cast<unsigned char>(c) >= 0x80) return false;
+        Escapar(v, true);
+      }
+      r_ += '"';
+    }
+    r_ += '>';
+    return true;
+  }
+
+  void Fechar(xmlNodePtr n) {
+    r_ += "</";
+    Nome(n);
+    r_ += '>';
+  }
+
+  // "&", "<", ">" and CR; in an attribute also '"', LF and tab
+  void Escapar(std::string_view t, bool atributo) {
+    size_t de = 0;
+    for (size_t i = 0; i < t.size(); ++i) {
+      const char* e;
+      switch (t[i]) {
+        case '&':
+          e = "&amp;";
+          break;
+        case '<':
+          e = "&lt;";
+          break;
+        case '>':
+          e = "&gt;";
+          break;
+        case '\r':
+          e = "&#13;";
+          break;
+        case '"':
+          e = atributo ? "&quot;" : nullptr;
+          break;
+        case '\n':
+          e = atributo ? "&#10;" : nullptr;
+          break;
+        case '\t':
+          e = atributo ? "&#9;" : nullptr;
+          break;
+        default:
+          e = nullptr;
+      }
+      if (e == nullptr) continue;
+      r_.append(t, de, i - de);
+      r_ += e;
+      de = i + 1;
+    }
+    r_.append(t, de, std::string_view::npos);
+  }
+
+  // one section more after each "]]" that comes before a ">"
+  void Cdata(const xmlChar* conteudo) {
+    const std::string_view t = C(conteudo);
+    if (t.empty()) {
+      r_ += "<![CDATA[]]>";
+      return;
+    }
+    size_t de = 0;
+    for (size_t p = t.find("]]>"); p != std::string_view::npos; p = t.find("]]>", p + 2)) {
+      r_ += "<![CDATA[";
+      r_.append(t, de, p + 2 - de);
+      r_ += "]]>";
+      de = p + 2;
+    }
+    if (de < t.size()) {
+      r_ += "<![CDATA[";
+      r_.append(t, de, std::string_view::npos);
+      r_ += "]]>";
+    }
+  }
+
+  std::string& r_;
+};
+
+}  // namespace
+
 std::string TZUZaXmlDocument::Xml() const {
+  if (SaveOptions == (XML_SAVE_NO_DECL | XML_SAVE_NO_EMPTY)) {
+    std::string r;
+    r.reserve(4096);
+    if (TEscritaDaArvore(r).Documento(xmlDocInternal)) return r;
+  }
+  return XmlPelaLibXml2();
+}
+
+std::string TZUZaXmlDocument::XmlPelaLibXml2() const {
   xmlBufferPtr buf = xmlBufferCreate();
   if (!buf) throw EZUZaXmlException("Erro ao serializar o XML: memória insuficiente");
   xmlSaveCtxtPtr ctx = xmlSaveToBuffer(buf, "UTF-8", SaveOptions);

@@ -225,6 +225,8 @@ class TZUZaXmlDocument {
   // Frees the previous root with its tree; the node becomes the document element.
   TZUZaXmlNode& SetRoot(std::unique_ptr<TZUZaXmlNode> ANode);
   std::string Xml() const;
+  // The same through libxml2's own writer, which Xml() is held to.
+  std::string XmlPelaLibXml2() const;
   TSaveOptions SaveOptions = XML_SAVE_FORMAT | XML_SAVE_AS_XML;
 
   std::unique_ptr<TZUZaXmlNode> CreateElement(const std::string& AName,

@@ -8,7 +8,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
+
+#include "dfe/xml/testsupport/XmlTextoDiferencial.h"
 
 namespace {
 
@@ -390,6 +393,55 @@ TEST(ZUZaXmlDocument, DatesOfTheDomLayer) {
   }
   EXPECT_EQ(Erro([] { LerDataHoraXml("2023-13-01"); }), "\"2023-13-01\" não é uma data válida");
   EXPECT_EQ(Erro([] { LerDataHoraXml("amanhã"); }), "\"amanhã\" não é uma data válida");
+}
+
+// A writer's document (no declaration, no empty-element tags) is written by the object model
+// itself; libxml2's writer is the referee, byte for byte.
+TEST(ZUZaXmlDocument, AWritersDocumentIsWrittenAsLibxml2WritesIt) {
+  std::mt19937 aleatorio(20261228);
+  for (int k = 0; k < 400; ++k) {
+    SCOPED_TRACE(k);
+    const auto e = xml_texto::Aleatorio(aleatorio, 3);
+    try {
+      const auto [proprio, libxml2] = xml_texto::PeloModeloDosDoisModos(e);
+      EXPECT_EQ(proprio, libxml2);
+    } catch (const EZUZaXmlException&) {
+    }
+  }
+  // read ones: what a writer imports, and what only libxml2 writes (comments, instructions,
+  // references, a declared encoding, formatting)
+  const std::string lidos[] = {
+      "<a xmlns=\"urn:a\" xmlns:p=\"urn:p\"><p:b p:c=\"1\" d=\"&lt;&amp;&quot;&#9;&#10;&#13;\">"
+      "x&gt;y&#13;z</p:b><c xmlns=\"urn:c\"><d/></c></a>",
+      "<a xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+      "xsi:schemaLocation=\"urn:a a.xsd\">São Paulo ç<b>ã</b></a>",
+      "<a><![CDATA[<x>]]]]><![CDATA[>y]]><![CDATA[]]><b/></a>",
+      "<a>x<!-- c -->y</a>",
+      "<a><?pi z?></a>",
+      "<a b=\"ç\"/>",
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>ç</a>",
+      "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\xE7</a>",
+      "<a xmlns=\"urn:&quot;q\"/>",
+      "<a>\n  <b>1</b>\n</a>",
+  };
+  for (const std::string& lido : lidos) {
+    SCOPED_TRACE(lido);
+    for (const TSaveOptions opcoes : {XML_SAVE_NO_DECL | XML_SAVE_NO_EMPTY,
+                                      XML_SAVE_NO_DECL | XML_SAVE_NO_EMPTY | XML_SAVE_FORMAT,
+                                      XML_SAVE_FORMAT | XML_SAVE_AS_XML}) {
+      TZUZaXmlDocument d;
+      d.LoadFromXml(lido);
+      d.SaveOptions = opcoes;
+      EXPECT_EQ(d.Xml(), d.XmlPelaLibXml2());
+    }
+  }
+  // a child imported into a built one, and a text set after the children
+  TZUZaXmlDocument d("r", "urn:r");
+  d.SaveOptions = XML_SAVE_NO_DECL | XML_SAVE_NO_EMPTY;
+  d.Root()->AddChild("a").ImportXml("<x xmlns:q=\"urn:q\"><q:y q:z=\"1\">t</q:y></x>");
+  d.Root()->AddChild("b").SetContent("<![CDATA[a]]>b]]>");
+  EXPECT_EQ(d.Xml(), d.XmlPelaLibXml2());
+  EXPECT_NE(d.Xml().find("<q:y q:z=\"1\">t</q:y>"), std::string::npos) << d.Xml();
 }
 
 }  // namespace

@@ -120,7 +120,7 @@ std::string PeloModelo(std::string_view AEscapado) {
   TZUZaXmlDocument d("x");
   d.SaveOptions = XML_SAVE_NO_DECL | XML_SAVE_NO_EMPTY;
   d.Root()->SetContent(std::string(AEscapado));
-  std::string x = d.Xml();
+  std::string x = d.XmlPelaLibXml2();
   return x.substr(3, x.size() - 3 - 5);  // "<x>" ... "</x>\n"
 }
 
@@ -146,7 +146,7 @@ std::string AtributoXmlComoGravado(std::string_view AValor) {
     TZUZaXmlDocument d("x");
     d.SaveOptions = XML_SAVE_NO_DECL | XML_SAVE_NO_EMPTY;
     d.Root()->SetAttribute("a", std::string(AValor));
-    std::string x = d.Xml();
+    std::string x = d.XmlPelaLibXml2();
     return x.substr(6, x.size() - 6 - 7);  // `<x a="` ... `"></x>` "\n"
   }
   if (!kEscapaAtributo.Em(AValor)) return std::string(AValor);

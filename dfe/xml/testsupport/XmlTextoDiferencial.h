@@ -1,7 +1,8 @@
 #pragma once
 // One element tree made both ways, for the differential tests and the fuzz target of the text
-// node: through the object model (libxml2, the referee) and through TZUZaXmlNoTexto, each
-// written as a writer's document (no declaration, no self-closing tags).
+// node: through the object model (written by libxml2, the referee) and through TZUZaXmlNoTexto,
+// each written as a writer's document (no declaration, no self-closing tags). The object model's
+// own writing of such a document is held to libxml2's the same way.
 
 #include <optional>
 #include <random>
@@ -50,7 +51,15 @@ inline std::string PeloModelo(const Elemento& e) {
   TZUZaXmlDocument d;
   d.SaveOptions = XML_SAVE_NO_DECL | XML_SAVE_NO_EMPTY;
   d.SetRoot(NoDoModelo(d, e));
-  return d.Xml();
+  return d.XmlPelaLibXml2();
+}
+
+// The object model's own writing of the tree, against libxml2's.
+inline std::pair<std::string, std::string> PeloModeloDosDoisModos(const Elemento& e) {
+  TZUZaXmlDocument d;
+  d.SaveOptions = XML_SAVE_NO_DECL | XML_SAVE_NO_EMPTY;
+  d.SetRoot(NoDoModelo(d, e));
+  return {d.Xml(), d.XmlPelaLibXml2()};
 }
 
 inline std::string PeloTexto(const Elemento& e) { return NoDeTexto(e)->Xml() + "\n"; }

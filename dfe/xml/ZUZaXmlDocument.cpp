@@ -443,7 +443,23 @@ void TZUZaXmlNode::SetContent(const std::string& AContent) {
   // Replacing the content frees every child, the wrapped elements among them.
   DropChildWrappers();
   FXmlCdataNode = nullptr;
-  xmlNodeSetContent(FXmlNode, X(AContent));
+  // libxml2 takes the text up to its first NUL
+  const std::string_view texto(AContent.c_str());
+  if (texto.find('&') != std::string_view::npos) {
+    xmlNodeSetContent(FXmlNode, X(AContent));
+    return;
+  }
+  // nothing to decode (nearly every field): the one text node libxml2 would make of it, made
+  // without its decoding buffer
+  xmlNodePtr t = nullptr;
+  if (!texto.empty()) {
+    t = xmlNewDocTextLen(FXmlNode->doc, reinterpret_cast<const xmlChar*>(texto.data()),
+                         static_cast<int>(texto.size()));
+    if (!t) throw EZUZaXmlException("Erro ao definir o conteúdo do nó");
+  }
+  if (FXmlNode->children) xmlFreeNodeList(FXmlNode->children);
+  FXmlNode->children = FXmlNode->last = t;
+  if (t) t->parent = FXmlNode;
 }
 
 std::string TZUZaXmlNode::OuterXml() const {

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <mutex>
 
+#include "dfe/xml/ZUZaXmlTexto.h"
 #include "platform/NomeArquivo.h"
 #include "platform/TextFile.h"
 
@@ -655,7 +656,7 @@ class TEscritaDaArvore {
             if (n->name == xmlStringTextNoenc)
               r_ += C(n->content);
             else
-              Escapar(C(n->content), false);
+              EscaparComoLibXml2(C(n->content), r_, false);
           }
           break;
         case XML_CDATA_SECTION_NODE:
@@ -720,7 +721,7 @@ class TEscritaDaArvore {
         // libxml2 writes those as character references here
         for (const char c : v)
           if (static_cast<unsigned char>(c) >= 0x80) return false;
-        Escapar(v, true);
+        EscaparComoLibXml2(v, r_, true);
       }
       r_ += '"';
     }
@@ -732,44 +733,6 @@ class TEscritaDaArvore {
     r_ += "</";
     Nome(n);
     r_ += '>';
-  }
-
-  // "&", "<", ">" and CR; in an attribute also '"', LF and tab
-  void Escapar(std::string_view t, bool atributo) {
-    size_t de = 0;
-    for (size_t i = 0; i < t.size(); ++i) {
-      const char* e;
-      switch (t[i]) {
-        case '&':
-          e = "&amp;";
-          break;
-        case '<':
-          e = "&lt;";
-          break;
-        case '>':
-          e = "&gt;";
-          break;
-        case '\r':
-          e = "&#13;";
-          break;
-        case '"':
-          e = atributo ? "&quot;" : nullptr;
-          break;
-        case '\n':
-          e = atributo ? "&#10;" : nullptr;
-          break;
-        case '\t':
-          e = atributo ? "&#9;" : nullptr;
-          break;
-        default:
-          e = nullptr;
-      }
-      if (e == nullptr) continue;
-      r_.append(t, de, i - de);
-      r_ += e;
-      de = i + 1;
-    }
-    r_.append(t, de, std::string_view::npos);
   }
 
   // one section more after each "]]" that comes before a ">"

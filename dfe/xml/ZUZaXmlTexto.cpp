@@ -86,35 +86,6 @@ bool Decodificar(std::string_view t, std::string& r) {
   return true;
 }
 
-// As libxml2 escapes a text: "&", "<", ">" and CR; an attribute's value also '"', LF and TAB.
-void Escapar(std::string_view t, std::string& r, bool atributo) {
-  for (char c : t) switch (c) {
-      case '&':
-        r += "&amp;";
-        break;
-      case '<':
-        r += "&lt;";
-        break;
-      case '>':
-        r += "&gt;";
-        break;
-      case '\r':
-        r += "&#13;";
-        break;
-      case '"':
-        r += atributo ? "&quot;" : "\"";
-        break;
-      case '\n':
-        r += atributo ? "&#10;" : "\n";
-        break;
-      case '\t':
-        r += atributo ? "&#9;" : "\t";
-        break;
-      default:
-        r += c;
-    }
-}
-
 // What the object model writes of a root "x" holding the content, less the tags.
 std::string PeloModelo(std::string_view AEscapado) {
   TZUZaXmlDocument d("x");
@@ -126,6 +97,43 @@ std::string PeloModelo(std::string_view AEscapado) {
 
 }  // namespace
 
+void EscaparComoLibXml2(std::string_view ATexto, std::string& ASaida, bool AAtributo) {
+  size_t de = 0;
+  for (size_t i = 0; i < ATexto.size(); ++i) {
+    const char* e;
+    switch (ATexto[i]) {
+      case '&':
+        e = "&amp;";
+        break;
+      case '<':
+        e = "&lt;";
+        break;
+      case '>':
+        e = "&gt;";
+        break;
+      case '\r':
+        e = "&#13;";
+        break;
+      case '"':
+        e = AAtributo ? "&quot;" : nullptr;
+        break;
+      case '\n':
+        e = AAtributo ? "&#10;" : nullptr;
+        break;
+      case '\t':
+        e = AAtributo ? "&#9;" : nullptr;
+        break;
+      default:
+        e = nullptr;
+    }
+    if (e == nullptr) continue;
+    ASaida.append(ATexto, de, i - de);
+    ASaida += e;
+    de = i + 1;
+  }
+  ASaida.append(ATexto, de, std::string_view::npos);
+}
+
 std::string TextoXmlComoGravado(std::string_view AEscapado) {
   AEscapado = AteNulo(AEscapado);
   if (!kEscapaTexto.Em(AEscapado)) return std::string(AEscapado);
@@ -133,7 +141,7 @@ std::string TextoXmlComoGravado(std::string_view AEscapado) {
   if (!Decodificar(AEscapado, texto)) return PeloModelo(AEscapado);
   std::string r;
   r.reserve(texto.size() + 16);
-  Escapar(texto, r, false);
+  EscaparComoLibXml2(texto, r, false);
   return r;
 }
 
@@ -152,7 +160,7 @@ std::string AtributoXmlComoGravado(std::string_view AValor) {
   if (!kEscapaAtributo.Em(AValor)) return std::string(AValor);
   std::string r;
   r.reserve(AValor.size() + 16);
-  Escapar(AValor, r, true);
+  EscaparComoLibXml2(AValor, r, true);
   return r;
 }
 

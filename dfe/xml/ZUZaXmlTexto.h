@@ -53,6 +53,9 @@ class TZUZaXmlNoTexto {
 // this does not know how to read (another entity, a reference outside XML's characters) goes
 // through libxml2 itself.
 std::string TextoXmlComoGravado(std::string_view AEscapado);
+// Plain text appended as libxml2 escapes it when it writes it: "&", "<", ">" and CR; in an
+// attribute's value also '"', LF and tab.
+void EscaparComoLibXml2(std::string_view ATexto, std::string& ASaida, bool AAtributo);
 // An attribute value (plain text) as libxml2 writes it between double quotes in a document of
 // the object model.
 std::string AtributoXmlComoGravado(std::string_view AValor);

@@ -250,6 +250,20 @@ int ValorBase64(unsigned char c) {
   return -1;
 }
 
+// bit 0: in the alphabet; bit 1: the padding
+struct TAlfabetoBase64 {
+  unsigned char v[256] = {};
+  constexpr TAlfabetoBase64() {
+    for (int c = 0; c < 256; ++c)
+      v[c] = ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+              c == '+' || c == '/')
+                 ? 1
+             : c == '=' ? 2
+                        : 0;
+  }
+};
+constexpr TAlfabetoBase64 kAlfabetoBase64;
+
 [[noreturn]] void Base64Invalido() { throw EZUZaException("Conteúdo Base64 inválido"); }
 
 // "." and "," both count; all but the last are dropped. Returns "[-]int[.frac]" or empty.
@@ -650,6 +664,14 @@ std::string CodificarBase64(std::string_view bytes) {
     out += '=';
   }
   return out;
+}
+
+bool SoAlfabetoBase64(std::string_view text, bool padding) {
+  const unsigned char aceitos = padding ? 3 : 1;
+  bool todos = true;
+  for (const char c : text)
+    todos &= (kAlfabetoBase64.v[static_cast<unsigned char>(c)] & aceitos) != 0;
+  return todos;
 }
 
 std::string DecodificarBase64(std::string_view text) {

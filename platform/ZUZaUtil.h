@@ -106,6 +106,9 @@ std::string DecodificarEntidadesHtml(std::string_view text);
 // --- Base64 (standard alphabet, "=" padding) ---------------------------------------------------
 
 std::string CodificarBase64(std::string_view bytes);
+// Every character in the alphabet ("=" counting too where `padding`), one table look-up a
+// character: true for an empty text.
+bool SoAlfabetoBase64(std::string_view text, bool padding = false);
 // Blanks and line breaks are skipped and missing padding is tolerated; any other character
 // outside the alphabet, or a stray "=", raises EZUZaException("Conteúdo Base64 inválido").
 std::string DecodificarBase64(std::string_view text);

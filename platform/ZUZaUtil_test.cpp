@@ -322,6 +322,26 @@ TEST(Base64, BadTextRaises) {
   }
 }
 
+// Each byte against the decoder's alphabet: the one DecodificarBase64 takes for a symbol.
+TEST(Base64, TheAlphabetIsTheDecodersOwn) {
+  for (int b = 0; b < 256; ++b) {
+    const std::string c(1, static_cast<char>(b));
+    bool simbolo = b != '=' && b != ' ' && b != '\t' && b != '\r' && b != '\n';
+    if (simbolo) {
+      try {
+        DecodificarBase64(c + "AAA");
+      } catch (const EZUZaException&) {
+        simbolo = false;
+      }
+    }
+    EXPECT_EQ(SoAlfabetoBase64(c), simbolo) << b;
+    EXPECT_EQ(SoAlfabetoBase64(c, true), simbolo || b == '=') << b;
+  }
+  EXPECT_TRUE(SoAlfabetoBase64(""));
+  EXPECT_TRUE(SoAlfabetoBase64("Zm9vYg==", true));
+  EXPECT_FALSE(SoAlfabetoBase64("Zm9vYg=="));
+}
+
 TEST(Numero, FormattingRoundsTiesAwayFromZero) {
   EXPECT_EQ(FormatarDecimal(TDecimal::FromString("1234.5"), 2), "1234.50");
   EXPECT_EQ(FormatarDecimal(TDecimal::FromString("1234.5"), 2, ','), "1234,50");

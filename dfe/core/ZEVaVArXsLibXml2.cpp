@@ -14,6 +14,7 @@
 
 #include "dfe/core/ZEVaVArUtil.h"
 #include "dfe/core/internal/ZEVaVArSSLUtil.h"
+#include "platform/ZUZaUtil.h"
 #include "platform/crypto/OpenSSLUtil.h"
 #include "platform/crypto/XmlDSig.h"
 #include "platform/xml/XmlRapido.h"
@@ -105,22 +106,8 @@ bool TextoSimples(std::string_view s) {
   return true;
 }
 
-struct TLetrasBase64 {
-  bool tem[256] = {};
-  constexpr TLetrasBase64() {
-    for (int c = 0; c < 256; ++c)
-      tem[c] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-               c == '+' || c == '/' || c == '=';
-  }
-};
-constexpr TLetrasBase64 kLetrasBase64;
-
-// one look-up a character: the certificate is looked at at every signature
-bool SoBase64(std::string_view s) {
-  bool todas = true;
-  for (const char c : s) todas &= kLetrasBase64.tem[static_cast<unsigned char>(c)];
-  return todas && !s.empty();
-}
+// the digest, the signature value and the certificate, at every signature
+bool SoBase64(std::string_view s) { return !s.empty() && SoAlfabetoBase64(s, true); }
 
 // The '<' and '>' of a text, and whether a '&' or a tab stands in it: sixteen bytes at a time
 // where the machine has SSE2, as every ABRASF RPS is looked at so.
@@ -178,8 +165,8 @@ bool EscritoComoLibXml2(const TXmlLeve& leve, std::string_view texto) {
   if (raiz.fim != texto.size() || !raiz.noLugar) return false;
   const TSinais sinais = ContarSinais(texto.substr(raiz.inicio));
   if (sinais.referenciaOuTab) return false;
-  const size_t menores = sinais.menores, maiores = sinais.maiores;
   const std::string_view inicio = texto.substr(raiz.inicio, raiz.fimInicio - raiz.inicio);
+  const size_t menores = sinais.menores, maiores = sinais.maiores;
   return menores == maiores && inicio.find("  ") == std::string_view::npos &&
          inicio.find(" >") == std::string_view::npos &&
          inicio.find(" =") == std::string_view::npos && inicio.find("= ") == std::string_view::npos;

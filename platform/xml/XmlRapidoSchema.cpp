@@ -1350,26 +1350,13 @@ bool UriSimples(std::string_view s) {
   return true;
 }
 
-struct TLetrasBase64 {
-  bool tem[256] = {};
-  constexpr TLetrasBase64() {
-    for (int c = 0; c < 256; ++c)
-      tem[c] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-               c == '+' || c == '/';
-  }
-};
-constexpr TLetrasBase64 kLetrasBase64;
-
 // No blank either: a value with one is left to libxml2, which would collapse it.
 bool Base64Simples(std::string_view v) {
   if (v.empty() || v.size() % 4 != 0) return false;
   size_t pad = 0;
   while (pad < 2 && v[v.size() - 1 - pad] == '=') ++pad;
-  // a certificate is most of a signed document's values: one look-up a character
-  const auto* p = reinterpret_cast<const unsigned char*>(v.data());
-  bool todas = true;
-  for (size_t i = 0; i < v.size() - pad; ++i) todas &= kLetrasBase64.tem[p[i]];
-  if (!todas) return false;
+  // a certificate is most of a signed document's values
+  if (!SoAlfabetoBase64(v.substr(0, v.size() - pad))) return false;
   if (pad == 0) return true;
   char ultimo = v[v.size() - 1 - pad];
   return std::strchr(pad == 2 ? "AQgw" : "AEIMQUYcgkosw048", ultimo) != nullptr;

@@ -166,8 +166,7 @@ bool EscritoComoLibXml2(const TXmlLeve& leve, std::string_view texto) {
   const TSinais sinais = ContarSinais(texto.substr(raiz.inicio));
   if (sinais.referenciaOuTab) return false;
   const std::string_view inicio = texto.substr(raiz.inicio, raiz.fimInicio - raiz.inicio);
-  const size_t menores = sinais.menores, maiores = sinais.maiores;
-  return menores == maiores && inicio.find("  ") == std::string_view::npos &&
+  return sinais.menores == sinais.maiores && inicio.find("  ") == std::string_view::npos &&
          inicio.find(" >") == std::string_view::npos &&
          inicio.find(" =") == std::string_view::npos && inicio.find("= ") == std::string_view::npos;
 }

@@ -101,6 +101,17 @@ bool ChaveValida(const std::string& chave) {
   return chave.size() == 44 && SomenteNumeros(chave) == chave;
 }
 
+// The keys a batch's documents will be looked up by, read together before the batch is worked.
+void LerChavesDoLote(TdmDFe& dm, const TdocZipCollection& docs) {
+  std::vector<std::string> chaves;
+  for (int i = 0; i < docs.Count(); ++i) {
+    const TdocZipCollectionItem& item = docs.GetItem(i);
+    for (const std::string* k : {&item.resDFe.chDFe, &item.resEvento.chDFe, &item.procEvento.chDFe})
+      if (ChaveValida(*k)) chaves.push_back(*k);
+  }
+  dm.LerChaves(chaves);
+}
+
 // The upper-cased message holds "INATIVO".
 bool Inativo(const std::string& msg) {
   std::string m = msg;
@@ -481,6 +492,7 @@ void TConsultaDistribuicaoDFe::getConsultaNFe() {
                     std::to_string(docs.Count()));
         Linhas(2);
         FProgresso.DefineMaximo(docs.Count());
+        LerChavesDoLote(FDM, docs);
         for (int i = 0; i < docs.Count(); ++i) {
           const TdocZipCollectionItem& item = docs.GetItem(i);
           FProgresso.Avanca();
@@ -784,6 +796,7 @@ void TConsultaDistribuicaoDFe::getConsultaCTe() {
     }
     if (ret.cStat == 138) {
       AdicionaLog("novo documento localizado com o nsu consultado.");
+      LerChavesDoLote(FDM, docs);
       for (int i = 0; i < docs.Count(); ++i) {
         if (FProgresso.ConsultaInterrompida) {
           AdicionaLog(LinhaInterrupcao());

@@ -1,5 +1,6 @@
 #include "app/received/udmdfe.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -238,6 +239,8 @@ bool TdmDFe::setDataConsutla() {
 }
 
 std::optional<int64_t> TdmDFe::getTemDFe(const std::string& chave) {
+  if (FEmLote)
+    if (auto lida = FChavesDoLote.find(chave); lida != FChavesDoLote.end()) return lida->second;
   TLinhas l = Consulta(
       "select d.dfe_id from dfe_manifesto d where d.dfe_fk_empresa = ? and "
       "d.dfe_chave = ? order by d.dfe_id",
@@ -246,24 +249,110 @@ std::optional<int64_t> TdmDFe::getTemDFe(const std::string& chave) {
   return l.front()[0].AsInteger();
 }
 
+void TdmDFe::LerChaves(const std::vector<std::string>& chaves) {
+  if (!FEmLote) return;
+  // One text for every group, so that it is prepared once for the batch (a short group repeats
+  // its last key). Each key with its company, as the index's two columns: with "in (...)" the
+  // engine matches the company alone and reads all its rows. No "order by" either, which walks
+  // the whole primary key: the first document of a key is the one of the lowest id.
+  constexpr size_t kPorConsulta = 10;
+  std::string sql = "select d.dfe_chave, d.dfe_id from dfe_manifesto d where ";
+  for (size_t i = 0; i < kPorConsulta; ++i)
+    sql += std::string(i ? " or " : "") + "(d.dfe_fk_empresa = ? and d.dfe_chave = ?)";
+  std::vector<std::string> novas;
+  // an access key has 44 digits: anything else is left to getTemDFe's own statement, where a
+  // text longer than the column cannot fail the whole group
+  for (const std::string& c : chaves)
+    if (c.size() == 44 && FChavesDoLote.emplace(c, std::nullopt).second) novas.push_back(c);
+  for (size_t ini = 0; ini < novas.size(); ini += kPorConsulta) {
+    std::vector<TDBValue> valores;
+    for (size_t i = 0; i < kPorConsulta; ++i) {
+      valores.push_back(TDBValue::Integer(FIdEmpresa));
+      valores.push_back(TDBValue::Text(novas[std::min(ini + i, novas.size() - 1)]));
+    }
+    try {
+      for (const TRow& linha : Consulta(sql, valores)) {
+        std::optional<int64_t>& id = FChavesDoLote[linha[0].AsString()];
+        if (!id || linha[1].AsInteger() < *id) id = linha[1].AsInteger();
+      }
+    } catch (...) {
+      // the keys not read are looked up one by one, as without this
+      for (size_t i = ini; i < novas.size(); ++i) FChavesDoLote.erase(novas[i]);
+      throw;
+    }
+  }
+}
+
 int64_t TdmDFe::InsereDFe(const TNovoDFe& d) {
-  const int64_t id = geraID("GERA_ID_DFE");
   auto trecho = [&](size_t ini, size_t n) {
     return TDBValue::Text(d.Chave.size() >= ini + n ? d.Chave.substr(ini, n) : std::string());
   };
-  Executa(
-      "insert into dfe_manifesto (dfe_id, dfe_fk_empresa, dfe_numero, dfe_serie, dfe_chave, "
-      "dfe_data_emissao, dfe_data_consulta, dfe_valor, dfe_situacao_documento, "
-      "dfe_situacao_manifesto, dfe_cnpj_emitente, dfe_razao_emitente, dfe_tipo_documento, "
-      "dfe_tomador_cte, dfe_xml_pendente) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-      {TDBValue::Integer(id), TDBValue::Integer(FIdEmpresa), trecho(25, 9), trecho(22, 3),
-       TDBValue::Text(d.Chave),
-       d.DataEmissao.IsZero() ? TDBValue() : TDBValue::Date(d.DataEmissao.DateOnly()),
-       TDBValue::Date(Agora().DateOnly()), TDBValue::Decimal(d.Valor.Round(2)),
-       TDBValue::Text(d.SituacaoDocumento), TDBValue::Text(d.SituacaoManifesto),
-       TDBValue::Text(d.CNPJEmitente), TDBValue::Text(d.RazaoEmitente.substr(0, 60)),
-       TDBValue::Text(d.TipoDocumento), TDBValue::Text(d.TomadorCTe),
-       TDBValue::Text(d.XMLPendente ? "S" : "N")});
+  std::vector<TDBValue> valores = {
+      TDBValue::Integer(FIdEmpresa),
+      trecho(25, 9),
+      trecho(22, 3),
+      TDBValue::Text(d.Chave),
+      d.DataEmissao.IsZero() ? TDBValue() : TDBValue::Date(d.DataEmissao.DateOnly()),
+      TDBValue::Date(Agora().DateOnly()),
+      TDBValue::Decimal(d.Valor.Round(2)),
+      TDBValue::Text(d.SituacaoDocumento),
+      TDBValue::Text(d.SituacaoManifesto),
+      TDBValue::Text(d.CNPJEmitente),
+      TDBValue::Text(d.RazaoEmitente.substr(0, 60)),
+      TDBValue::Text(d.TipoDocumento),
+      TDBValue::Text(d.TomadorCTe),
+      TDBValue::Text(d.XMLPendente ? "S" : "N")};
+  // the statements' texts, made once
+  static const struct TTextos {
+    std::string Insert, Bloco;
+  } kTextos = [] {
+    const char* const colunas[] = {"dfe_fk_empresa",
+                                   "dfe_numero",
+                                   "dfe_serie",
+                                   "dfe_chave",
+                                   "dfe_data_emissao",
+                                   "dfe_data_consulta",
+                                   "dfe_valor",
+                                   "dfe_situacao_documento",
+                                   "dfe_situacao_manifesto",
+                                   "dfe_cnpj_emitente",
+                                   "dfe_razao_emitente",
+                                   "dfe_tipo_documento",
+                                   "dfe_tomador_cte",
+                                   "dfe_xml_pendente"};
+    std::string nomes, marcas, parametros, variaveis;
+    for (const std::string c : colunas) {
+      const std::string sep = nomes.empty() ? "" : ", ";
+      nomes += sep + c;
+      marcas += sep + "?";
+      // the value goes as text into the column's exact type, as every decimal is bound
+      parametros += sep + "p_" + c +
+                    (c == "dfe_valor" ? " varchar(48)" : " type of column dfe_manifesto." + c) +
+                    " = ?";
+      variaveis += sep + ":p_" + c;
+    }
+    return TTextos{"insert into dfe_manifesto (dfe_id, " + nomes + ") values (?, " + marcas + ")",
+                   "execute block (" + parametros +
+                       ") returns (id integer) as begin execute procedure gera_id_dfe "
+                       "returning_values :id; insert into dfe_manifesto (dfe_id, " +
+                       nomes + ") values (:id, " + variaveis + "); suspend; end"};
+  }();
+  int64_t id = 0;
+  if (!FEmLote) {
+    id = geraID("GERA_ID_DFE");
+    valores.insert(valores.begin(), TDBValue::Integer(id));
+    Executa(kTextos.Insert, valores);
+    return id;
+  }
+  // In a batch the id and the row are one statement, prepared once for the batch: a document is
+  // one trip to the engine instead of two.
+  valores[6] = TDBValue::Text(d.Valor.Round(2).ToString());
+  const std::vector<TRow> l = Consulta(kTextos.Bloco, valores);
+  if (l.empty() || l.front().empty())
+    throw EDatabaseError("O procedimento GERA_ID_DFE não retornou valores.");
+  id = l.front().front().AsInteger();
+  if (auto lida = FChavesDoLote.find(d.Chave); lida != FChavesDoLote.end() && !lida->second)
+    lida->second = id;
   return id;
 }
 
@@ -463,6 +552,7 @@ TLoteDFe::TLoteDFe(TdmDFe& dm) : FDM(dm) {
 TLoteDFe::~TLoteDFe() {
   FDM.FEmLote = false;
   FDM.FPreparados.clear();
+  FDM.FChavesDoLote.clear();
   if (!FAberto) return;
   try {
     FDM.FConexao.Rollback();
@@ -474,6 +564,7 @@ TLoteDFe::~TLoteDFe() {
 void TLoteDFe::Confirmar() {
   FDM.FEmLote = false;
   FDM.FPreparados.clear();
+  FDM.FChavesDoLote.clear();
   FAberto = false;
   FDM.FConexao.Commit();
 }

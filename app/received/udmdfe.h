@@ -110,6 +110,10 @@ class TdmDFe {
 
   // The company's document with that key, if stored.
   std::optional<int64_t> getTemDFe(const std::string& chave);
+  // During a batch (TLoteDFe): reads which of these keys the company has, in a few statements
+  // instead of one a document; getTemDFe then answers them from memory until the batch ends,
+  // with the documents the batch stores among them.
+  void LerChaves(const std::vector<std::string>& chaves);
   int64_t InsereDFe(const TNovoDFe& dfe);
   void setSituacaoDocumento(int64_t idDFe, const std::string& situacao);
   void setSituacaoManifesto(int64_t idDFe, const std::string& situacao);
@@ -190,6 +194,8 @@ class TdmDFe {
   void Executa(const std::string& sql, const std::vector<TDBValue>& valores);
   bool FEmLote = false;
   std::map<std::string, std::unique_ptr<TSQLPreparado>> FPreparados;
+  // the batch's keys read by LerChaves, with the id of the first document of each (if any)
+  std::map<std::string, std::optional<int64_t>> FChavesDoLote;
   void setNSU(const char* coluna, int64_t iNSU);
   // The company's lock row, made when missing.
   int64_t IdControle(const TDateTime& momento);

@@ -57,6 +57,66 @@ TEST_F(TdmDFeTeste, OneRowPerKeyAndCompanyNumberAndSeriesFromTheKey) {
   EXPECT_FALSE(dm_->getTemDFe("' or '1'='1"));
 }
 
+// A batch reads its keys in a few statements and answers them from memory: the first row of a
+// key, never another company's, the documents it stores itself, and nothing of a batch undone.
+TEST_F(TdmDFeTeste, ABatchAnswersItsKeysFromOneReading) {
+  auto chave = [](int n) {
+    std::string k = kChave;
+    const std::string d = std::to_string(n);
+    return k.replace(k.size() - d.size(), d.size(), d);
+  };
+  // more keys than one statement takes, stored ones on both sides of the boundary
+  std::vector<std::string> chaves;
+  for (int n = 100; n < 125; ++n) chaves.push_back(chave(n));
+  TNovoDFe d = Novo();
+  d.Chave = chaves[0];
+  const int64_t primeiro = dm_->InsereDFe(d);
+  dm_->InsereDFe(d);  // the same key again, a later row
+  d.Chave = chaves[23];
+  const int64_t ultimo = dm_->InsereDFe(d);
+  TdmDFe outra(*c_, 2);
+  outra.Agora = dm_->Agora;
+  d.Chave = chaves[1];
+  outra.InsereDFe(d);
+  {
+    TLoteDFe lote(*dm_);
+    chaves.push_back(chaves[0]);
+    chaves.push_back("123");
+    dm_->LerChaves(chaves);
+    EXPECT_EQ(dm_->getTemDFe(chaves[0]), primeiro);
+    EXPECT_EQ(dm_->getTemDFe(chaves[23]), ultimo);
+    EXPECT_FALSE(dm_->getTemDFe(chaves[1]));  // the other company's
+    EXPECT_FALSE(dm_->getTemDFe(chaves[2]));
+    EXPECT_FALSE(dm_->getTemDFe("123"));
+    d.Chave = chaves[2];
+    d.RazaoEmitente = "Peças & Cia";
+    d.SituacaoDocumento = "S";
+    d.XMLPendente = true;
+    const int64_t novo = dm_->InsereDFe(d);
+    EXPECT_EQ(dm_->getTemDFe(chaves[2]), novo);
+    d.Chave = chaves[3];
+    dm_->InsereDFe(d);
+    lote.Confirmar();
+    EXPECT_EQ(dm_->getTemDFe(chaves[2]), novo);
+  }
+  // the row a batch writes is the row written outside one
+  EXPECT_EQ(Linhas(*c_,
+                   "select dfe_numero, dfe_serie, dfe_valor, dfe_data_emissao, dfe_data_consulta, "
+                   "dfe_razao_emitente, dfe_situacao_documento, dfe_xml_pendente from "
+                   "dfe_manifesto where dfe_chave = '" +
+                       chaves[2] + "'"),
+            "000001234|001|1234.57|2026-12-14|2026-12-15|Peças & Cia|S|S\n");
+  {
+    TLoteDFe desfeito(*dm_);
+    dm_->LerChaves({chaves[4]});
+    d.Chave = chaves[4];
+    dm_->InsereDFe(d);
+  }
+  TLoteDFe lote(*dm_);
+  dm_->LerChaves({chaves[4]});
+  EXPECT_FALSE(dm_->getTemDFe(chaves[4]));
+}
+
 TEST_F(TdmDFeTeste, XmlAndLastQueryRecords) {
   const int64_t id = dm_->InsereDFe(Novo());
   EXPECT_TRUE(dm_->getXML(id, true));

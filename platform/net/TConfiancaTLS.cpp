@@ -250,20 +250,58 @@ std::vector<TCertificadoConfiavel> TConfiancaTLS::Conteudo(const std::string& AA
   return r;
 }
 
+namespace {
+
+// The store last built, for the certificates it holds and the verification flags it was made
+// with: every connection of a process trusts the same files, and filling a store of its own
+// with the system's hundred and more authorities was much of a handshake's cost.
+struct TLojaFeita {
+  std::vector<X509Ptr> Certificados;
+  unsigned long Flags = 0;
+  X509_STORE* Loja = nullptr;
+};
+TLojaFeita GLoja;
+
+// A store with those certificates and the parameters of `atual` (one reference is the
+// caller's).
+X509_STORE* LojaCom(const std::vector<X509Ptr>& certs, X509_STORE* atual) {
+  const X509_VERIFY_PARAM* param = X509_STORE_get0_param(atual);
+  const unsigned long flags = X509_VERIFY_PARAM_get_flags(param);
+  std::lock_guard<std::mutex> lk(GMutex);
+  if (!GLoja.Loja || GLoja.Flags != flags || GLoja.Certificados != certs) {
+    X509_STORE* nova = X509_STORE_new();
+    if (!nova || X509_STORE_set1_param(nova, param) != 1) {
+      X509_STORE_free(nova);
+      return nullptr;
+    }
+    for (const auto& c : certs) X509_STORE_add_cert(nova, c.get());
+    ERR_clear_error();  // a certificate already in the store is not a failure
+    X509_STORE_free(GLoja.Loja);
+    GLoja = {certs, flags, nova};
+  }
+  X509_STORE_up_ref(GLoja.Loja);
+  return GLoja.Loja;
+}
+
+}  // namespace
+
 bool TConfiancaTLS::Preparar(ssl_ctx_st* ACtx, const std::string& AExtra, TDiagnosticoTLS* ADiag) {
-  X509_STORE* loja = SSL_CTX_get_cert_store(ACtx);
+  std::vector<X509Ptr> certs;
+  auto juntar = [&](const std::vector<X509Ptr>& v) {
+    certs.insert(certs.end(), v.begin(), v.end());
+  };
   // The system store comes from our cache too: the library would parse its bundle again for
   // every connection.
   if (const std::string sistema = BundleDoSistema(); !sistema.empty()) {
     try {
-      for (const auto& c : Carregar(sistema)) X509_STORE_add_cert(loja, c.get());
+      juntar(Carregar(sistema));
     } catch (const std::exception&) {
     }
   }
   const std::string cadeia = CadeiaInstalada();
   if (!cadeia.empty()) {
     try {
-      for (const auto& c : Carregar(cadeia)) X509_STORE_add_cert(loja, c.get());
+      juntar(Carregar(cadeia));
     } catch (const std::exception&) {
       // The system store may still be enough; the message says so if it is not.
       ADiag->CadeiaAusente = cadeia;
@@ -275,7 +313,7 @@ bool TConfiancaTLS::Preparar(ssl_ctx_st* ACtx, const std::string& AExtra, TDiagn
   for (const std::string& extra : extras) {
     if (extra.empty()) continue;
     try {
-      for (const auto& c : Carregar(extra)) X509_STORE_add_cert(loja, c.get());
+      juntar(Carregar(extra));
     } catch (const std::exception& e) {
       ADiag->ErroArquivo = std::string("Certificados confiáveis adicionais: ") + e.what() +
                            ". Corrija o arquivo em \"Certificados confiáveis adicionais\", na "
@@ -283,6 +321,16 @@ bool TConfiancaTLS::Preparar(ssl_ctx_st* ACtx, const std::string& AExtra, TDiagn
       ERR_clear_error();
       return false;
     }
+  }
+  X509_STORE* loja = SSL_CTX_get_cert_store(ACtx);
+  // A context whose store the transport already filled keeps it, with ours added; an empty one
+  // (the usual case) takes the process's shared store.
+  X509_STORE* comum =
+      sk_X509_OBJECT_num(X509_STORE_get0_objects(loja)) == 0 ? LojaCom(certs, loja) : nullptr;
+  if (comum) {
+    SSL_CTX_set_cert_store(ACtx, comum);
+  } else {
+    for (const auto& c : certs) X509_STORE_add_cert(loja, c.get());
   }
   ERR_clear_error();  // a certificate already in the store is not a failure
   SSL_CTX_set_ex_data(ACtx, IndiceDiagnostico(), ADiag);

@@ -134,6 +134,16 @@ TEST_F(THttpClienteTest, RefusalsOfCertificatesOnEitherSide) {
     EXPECT_EQ(resp.Status, 0);
     EXPECT_FALSE(resp.DescricaoErro.empty());
   }
+  // the trust of one request is never another's: the shared store follows the files named, so
+  // the test CA is trusted again, and only where it is named
+  for (const char* ca : {"ca.pem", "outra-ca.pem", "ca.pem"}) {
+    SCOPED_TRACE(ca);
+    THttpRequisicao r = Req("/eco");
+    r.CAFile = pki->P(ca);
+    THttpCliente c;
+    EXPECT_EQ(c.Executar(r).Erro,
+              std::string(ca) == "ca.pem" ? TErroRede::erNenhum : TErroRede::erCertificadoServidor);
+  }
 }
 
 TEST_F(THttpClienteTest, WrongPfxPasswordRaises) {

@@ -256,9 +256,12 @@ void TdmDFe::LerChaves(const std::vector<std::string>& chaves) {
   // engine matches the company alone and reads all its rows. No "order by" either, which walks
   // the whole primary key: the first document of a key is the one of the lowest id.
   constexpr size_t kPorConsulta = 10;
-  std::string sql = "select d.dfe_chave, d.dfe_id from dfe_manifesto d where ";
-  for (size_t i = 0; i < kPorConsulta; ++i)
-    sql += std::string(i ? " or " : "") + "(d.dfe_fk_empresa = ? and d.dfe_chave = ?)";
+  static const std::string sql = [] {
+    std::string t = "select d.dfe_chave, d.dfe_id from dfe_manifesto d where ";
+    for (size_t i = 0; i < kPorConsulta; ++i)
+      t += std::string(i ? " or " : "") + "(d.dfe_fk_empresa = ? and d.dfe_chave = ?)";
+    return t;
+  }();
   std::vector<std::string> novas;
   // an access key has 44 digits: anything else is left to getTemDFe's own statement, where a
   // text longer than the column cannot fail the whole group

@@ -274,8 +274,7 @@ X509_STORE* LojaCom(const std::vector<X509Ptr>& certs, X509_STORE* atual) {
       X509_STORE_free(nova);
       return nullptr;
     }
-    for (const auto& c : certs) X509_STORE_add_cert(nova, c.get());
-    ERR_clear_error();  // a certificate already in the store is not a failure
+    for (const auto& c : certs) X509_STORE_add_cert(nova, c.get());  // the caller clears errors
     X509_STORE_free(GLoja.Loja);
     GLoja = {certs, flags, nova};
   }

@@ -25,6 +25,7 @@ bool DocumentoCTe(TSchemaDFe s) {
 TDistribuicaoDFe::TDistribuicaoDFe(TZUZaCTe* AOwner) : TCTeWebService(AOwner) {
   // the reply's event codes are the CT-e family's
   RegistrarConversorTpEventoCTe();
+  FPRepetivel = true;  // a query: asked again, the same documents come back
   Clear();
 }
 

@@ -57,6 +57,7 @@ void TDFeHttpOpenSSL::PrepararConexao() {
   FReq.CAFile = ArquivoCA();
   FReq.TimeOut = FpDFeSSL ? FpDFeSSL->TimeOut() : 0;
   if (FpDFeSSL) FReq.LimiteResposta = FpDFeSSL->LimiteResposta();
+  FReq.Repetivel = FpDFeSSL && FpDFeSSL->EnvioRepetivel();
   FReq.Body = FDataReq;
   FReq.Method = Method;
   FReq.URL = URL;

@@ -287,6 +287,11 @@ class TDFeSSL {
   void SetNameSpaceURI(const std::string& AValue) { FNameSpaceURI = AValue; }
   bool UseCertificateHTTP() const { return FUseCertificateHTTP; }
   void SetUseCertificateHTTP(bool AValue) { FUseCertificateHTTP = AValue; }
+  // The send about to go may be sent twice without harm (a query): the transport may send it
+  // over the connection its previous such send left open (THttpRequisicao::Repetivel). Set by
+  // the web service for its one send.
+  bool EnvioRepetivel() const { return FEnvioRepetivel; }
+  void SetEnvioRepetivel(bool AValue) { FEnvioRepetivel = AValue; }
   TDFeSSLAntesDeAssinar AntesDeAssinar;
 
   // --- certificate sources (a new non-empty value unloads the loaded certificate) ---
@@ -398,6 +403,7 @@ class TDFeSSL {
   std::size_t FLimiteResposta = kLimiteRespostaHttp;
   std::string FNameSpaceURI;
   bool FUseCertificateHTTP = true;
+  bool FEnvioRepetivel = false;
   bool FCertificadoRecusadoNoEnvio = false;
   std::mutex FHttpSendCriticalSection;
 };

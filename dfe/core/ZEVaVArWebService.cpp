@@ -287,6 +287,11 @@ void TDFeWebService::TransmitirEnvelope() {
       } else if (UsaIntegrador()) {
         throw EZEVaVArException("Resposta do Integrador inválida");
       } else {
+        struct TRepetivel {
+          TDFeSSL& s;
+          ~TRepetivel() { s.SetEnvioRepetivel(false); }
+        } repetivel{ssl};
+        ssl.SetEnvioRepetivel(FPRepetivel);
         try {
           FPRetornoWS = ssl.Enviar(envelope, FPURL, FPSoapAction, FPMimeType, FPAuthorizationHeader,
                                    FPValidateReturnCode);

@@ -36,7 +36,10 @@ std::string Seq2(int n) {
 
 }  // namespace
 
-TDistribuicaoDFe::TDistribuicaoDFe(TZUZaNFe* AOwner) : TNFeWebService(AOwner) { Clear(); }
+TDistribuicaoDFe::TDistribuicaoDFe(TZUZaNFe* AOwner) : TNFeWebService(AOwner) {
+  FPRepetivel = true;  // a query: asked again, the same documents come back
+  Clear();
+}
 
 void TDistribuicaoDFe::Clear() {
   TNFeWebService::Clear();

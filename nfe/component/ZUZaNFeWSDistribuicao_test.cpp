@@ -112,12 +112,18 @@ TEST_F(DistribuicaoTest, QueryByNsuAndByKeyAndAnEmptyReply) {
   Sefaz().Responder("distDFeInt", {TRespostaSefaz::ComCorpo(RetDist({}, 137))});
   ASSERT_TRUE(nfe.DistribuicaoDFePorNSU(35, "11222333000181", "42"));
   EXPECT_TRUE(nfe.WebServices().DistribuicaoDFe().ListaArqs.empty());
+  ASSERT_TRUE(nfe.WebServices().StatusServico().Executar());
   ASSERT_TRUE(nfe.DistribuicaoDFePorChaveNFe(35, "11222333000181", kChave55));
   auto r = Sefaz().Requisicoes("distDFeInt");
   ASSERT_EQ(r.size(), 2u);
   EXPECT_NE(r[0].Corpo.find("<consNSU><NSU>000000000000042</NSU></consNSU>"), std::string::npos);
   EXPECT_NE(r[1].Corpo.find("<consChNFe><chNFe>" + kChave55 + "</chNFe></consChNFe>"),
             std::string::npos);
+  // The queries, which may go twice, share a connection; the status between them does not.
+  EXPECT_EQ(r[1].Porta, r[0].Porta);
+  auto st = Sefaz().Requisicoes("consStatServ");
+  ASSERT_EQ(st.size(), 1u);
+  EXPECT_NE(st[0].Porta, r[0].Porta);
 }
 
 TEST_F(DistribuicaoTest, AFailureRaisesTheReason) {

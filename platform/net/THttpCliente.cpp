@@ -105,7 +105,7 @@ struct Transfer {
   std::size_t recebidos = 0;
   bool reservado = false;  // the declared size is reserved in the body itself
   std::string caExtra;     // the request's extra trusted file
-  TDiagnosticoTLS tls;
+  TDiagnosticoTLS* tls = nullptr;
 };
 
 constexpr std::size_t kBloco = 1u << 20;
@@ -165,7 +165,7 @@ size_t OnHeader(char* data, size_t size, size_t n, void* ud) {
 CURLcode OnSslCtx(CURL*, void* sslctx, void* ud) {
   auto* t = static_cast<Transfer*>(ud);
   SSL_CTX* ctx = static_cast<SSL_CTX*>(sslctx);
-  if (!TConfiancaTLS::Preparar(ctx, t->caExtra, &t->tls)) return CURLE_SSL_CACERT_BADFILE;
+  if (!TConfiancaTLS::Preparar(ctx, t->caExtra, t->tls)) return CURLE_SSL_CACERT_BADFILE;
   if (!t->cert) return CURLE_OK;
   if (SSL_CTX_use_certificate(ctx, t->cert->Cert()) != 1 ||
       SSL_CTX_use_PrivateKey(ctx, t->cert->Key()) != 1 || SSL_CTX_check_private_key(ctx) != 1) {
@@ -241,8 +241,11 @@ std::string HostDe(const std::string& url) {
 
 }  // namespace
 
-THttpCliente::THttpCliente() { net_internal::CurlGlobal(); }
+THttpCliente::THttpCliente() : diag_(std::make_unique<TDiagnosticoTLS>()) {
+  net_internal::CurlGlobal();
+}
 THttpCliente::~THttpCliente() {
+  // closes the kept connections while the diagnostic they point at still exists
   if (share_) curl_share_cleanup(static_cast<CURLSH*>(share_));
 }
 
@@ -252,6 +255,7 @@ void THttpCliente::SetReutilizarSessaoTLS(bool AValue) {
     curl_share_cleanup(static_cast<CURLSH*>(share_));
     share_ = nullptr;
     certSessao_.reset();
+    caSessao_.clear();
   }
 }
 
@@ -264,6 +268,8 @@ void THttpCliente::Abortar() {
 THttpResposta THttpCliente::Executar(const THttpRequisicao& req) {
   THttpResposta resp;
   Transfer t;
+  *diag_ = TDiagnosticoTLS();
+  t.tls = diag_.get();
   t.resp = &resp;
   t.cert = req.Certificado.get();
   CURL* h = curl_easy_init();
@@ -289,7 +295,6 @@ THttpResposta THttpCliente::Executar(const THttpRequisicao& req) {
   curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, net_internal::OnProgresso);
   curl_easy_setopt(h, CURLOPT_XFERINFODATA, &t.atividade);
   curl_easy_setopt(h, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
-  curl_easy_setopt(h, CURLOPT_FORBID_REUSE, 1L);
   // A reply that announces a larger body is refused before the body is read.
   curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.limite));
   if (!req.UserAgent.empty()) curl_easy_setopt(h, CURLOPT_USERAGENT, req.UserAgent.c_str());
@@ -306,18 +311,30 @@ THttpResposta THttpCliente::Executar(const THttpRequisicao& req) {
   curl_easy_setopt(h, CURLOPT_CA_CACHE_TIMEOUT, 0L);
   curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, OnSslCtx);
   curl_easy_setopt(h, CURLOPT_SSL_CTX_DATA, &t);
+  bool manter = false;
   if (reutilizarSessao_) {
-    // The library cannot tell in-memory certificates apart: sessions are kept per certificate.
-    if (!share_ || certSessao_ != req.Certificado) {
+    // The library cannot tell in-memory certificates nor our trust apart: sessions and
+    // connections are kept per certificate and extra trusted file.
+    if (!share_ || certSessao_ != req.Certificado || caSessao_ != req.CAFile) {
       if (share_) curl_share_cleanup(static_cast<CURLSH*>(share_));
       share_ = curl_share_init();
-      if (share_)
+      if (share_) {
         curl_share_setopt(static_cast<CURLSH*>(share_), CURLSHOPT_SHARE,
                           CURL_LOCK_DATA_SSL_SESSION);
+        curl_share_setopt(static_cast<CURLSH*>(share_), CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+      }
       certSessao_ = req.Certificado;
+      caSessao_ = req.CAFile;
     }
-    if (share_) curl_easy_setopt(h, CURLOPT_SHARE, static_cast<CURLSH*>(share_));
+    if (share_) {
+      curl_easy_setopt(h, CURLOPT_SHARE, static_cast<CURLSH*>(share_));
+      manter = req.Repetivel;
+    }
   }
+  // The library sends a request again, unasked, when a kept connection turns out closed before
+  // the reply: only a request that may go twice takes a kept connection or leaves one behind.
+  curl_easy_setopt(h, CURLOPT_FORBID_REUSE, manter ? 0L : 1L);
+  curl_easy_setopt(h, CURLOPT_FRESH_CONNECT, manter ? 0L : 1L);
 
   std::string proxy;
   if (!req.ProxyHost.empty()) {
@@ -380,8 +397,8 @@ THttpResposta THttpCliente::Executar(const THttpRequisicao& req) {
     resp.DescricaoErro = errbuf[0] ? errbuf : curl_easy_strerror(resultado);
   if (resp.Erro == TErroRede::erCertificadoServidor) {
     // the operator's words replace the library's English ones
-    resp.DescricaoErro = TConfiancaTLS::Mensagem(HostDe(req.URL), t.tls);
-    resp.CertificadoDeOutroNome = TConfiancaTLS::SoONome(t.tls);
+    resp.DescricaoErro = TConfiancaTLS::Mensagem(HostDe(req.URL), *t.tls);
+    resp.CertificadoDeOutroNome = TConfiancaTLS::SoONome(*t.tls);
   }
   if (t.excedeu || resultado == CURLE_FILESIZE_EXCEEDED) {
     t.blocos.clear();

@@ -26,6 +26,7 @@
 #include "platform/net/TSSLType.h"
 
 struct x509_st;
+struct TDiagnosticoTLS;
 struct evp_pkey_st;
 
 class ENetError : public std::runtime_error {
@@ -96,6 +97,11 @@ struct THttpRequisicao {
   std::string UserAgent;
   // Bytes of reply body taken at most; 0 or more than kLimiteRespostaHttp: kLimiteRespostaHttp.
   std::size_t LimiteResposta = kLimiteRespostaHttp;
+  // A request that may be sent twice without harm (a query). With the client's TLS sessions kept
+  // (SetReutilizarSessaoTLS), it goes over the connection the client's previous such request to
+  // the same server left open, and goes again over a new one when that connection proves closed
+  // before any reply. Any other request connects anew and leaves no connection behind.
+  bool Repetivel = false;
 };
 
 struct THttpResposta {
@@ -124,9 +130,10 @@ class THttpCliente {
   void Abortar();
 
   // Off by default. On, an exchange resumes the TLS session of this client's previous one with
-  // the same server (no full handshake); a different client-certificate object, or none, always
-  // starts a new session, so a session is never presented for another certificate. One thread
-  // at a time, as for Executar.
+  // the same server (no full handshake), and a request marked Repetivel reuses the connection of
+  // the previous one; a different client-certificate object, or none, or another extra trusted
+  // file, always starts a new session on a new connection, so neither is ever used for another
+  // certificate or trust. One thread at a time, as for Executar.
   void SetReutilizarSessaoTLS(bool AValue);
 
  private:
@@ -134,6 +141,10 @@ class THttpCliente {
   void* multi_ = nullptr;  // the running transfer's handle set, while Executar runs
   std::atomic<bool> abortar_{false};
   bool reutilizarSessao_ = false;
-  void* share_ = nullptr;                                  // TLS sessions of this client (CURLSH)
+  void* share_ = nullptr;  // TLS sessions and kept connections of this client (CURLSH)
   std::shared_ptr<const TCertificadoCliente> certSessao_;  // held: its address is the key
+  std::string caSessao_;                                   // the extra trusted file of the share
+  // What the server's chain showed. A kept connection's context points here, not into one
+  // exchange, so it never points at an exchange that ended.
+  std::unique_ptr<TDiagnosticoTLS> diag_;
 };

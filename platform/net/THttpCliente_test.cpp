@@ -1,8 +1,10 @@
 #include "platform/net/THttpCliente.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <thread>
 
@@ -92,6 +94,58 @@ TEST_F(THttpClienteTest, TlsSessionResumedOnlyWhenAskedAndForTheSameCertificate)
   EXPECT_TRUE(retomada(c.Executar(outro)));
   c.SetReutilizarSessaoTLS(false);
   EXPECT_FALSE(retomada(c.Executar(outro)));
+}
+
+TEST_F(THttpClienteTest, OnlyARepeatableRequestKeepsItsConnection) {
+  // The echo names the client's port: the same port, the same connection.
+  auto porta = [](const THttpResposta& resp) {
+    EXPECT_TRUE(resp.Ok()) << resp.DescricaoErro;
+    const std::size_t p = resp.Body.find("\"porta\": ");
+    if (p == std::string::npos) return std::string("?");
+    return resp.Body.substr(p + 9, resp.Body.find_first_not_of("0123456789", p + 9) - p - 9);
+  };
+  THttpRequisicao consulta = Req("/eco");
+  consulta.Repetivel = true;
+  THttpRequisicao envio = Req("/eco");
+  envio.Certificado = consulta.Certificado;
+  envio.Method = "POST";
+  envio.Body = "<lote/>";
+
+  THttpCliente semReuso;  // sessions not kept: nothing is kept
+  EXPECT_NE(porta(semReuso.Executar(consulta)), porta(semReuso.Executar(consulta)));
+
+  THttpCliente c;
+  c.SetReutilizarSessaoTLS(true);
+  const std::string primeira = porta(c.Executar(consulta));
+  EXPECT_EQ(porta(c.Executar(consulta)), primeira);
+  // A request that must not go twice never takes the kept connection, nor leaves its own.
+  const std::string doEnvio = porta(c.Executar(envio));
+  EXPECT_NE(doEnvio, primeira);
+  EXPECT_NE(porta(c.Executar(envio)), doEnvio);
+  EXPECT_EQ(porta(c.Executar(consulta)), primeira);
+
+  // The server closes the connection after its reply without saying so: the next query goes
+  // over a new one and is answered.
+  THttpRequisicao fecha = consulta;
+  fecha.URL = Url("/eco?fechar=1");
+  EXPECT_EQ(porta(c.Executar(fecha)), primeira);
+  const std::string nova = porta(c.Executar(consulta));
+  EXPECT_NE(nova, primeira);
+  EXPECT_EQ(porta(c.Executar(consulta)), nova);
+
+  // Another certificate object or another extra trusted file: another connection.
+  THttpRequisicao outroCert = Req("/eco");
+  outroCert.Repetivel = true;
+  const std::string doOutro = porta(c.Executar(outroCert));
+  EXPECT_NE(doOutro, nova);
+  const std::string copia =
+      (std::filesystem::temp_directory_path() / ("ca-copia-" + std::to_string(getpid()) + ".pem"))
+          .string();
+  std::filesystem::copy_file(pki->P("ca.pem"), copia,
+                             std::filesystem::copy_options::overwrite_existing);
+  outroCert.CAFile = copia;
+  EXPECT_NE(porta(c.Executar(outroCert)), doOutro);
+  std::filesystem::remove(copia);
 }
 
 TEST_F(THttpClienteTest, RefusalsOfCertificatesOnEitherSide) {

@@ -155,6 +155,7 @@ struct TEstadoSefaz {
 struct TRequisicaoSefaz {
   std::string Metodo, Caminho, Servico, Sujeito;
   int Chamada = 0;  // 1 for the first call of its service
+  int Porta = 0;    // the client's: one port, one connection
   std::vector<std::pair<std::string, std::string>> Cabecalhos;
   std::string Corpo;  // the body bytes as received
   // The value of the first header of that name (case-blind), or empty.
@@ -479,6 +480,8 @@ class TSefazTeste {
         q.Chamada = std::atoi(valor("Chamada: ").c_str());
       } else if (l.rfind("Sujeito: ", 0) == 0) {
         q.Sujeito = valor("Sujeito: ");
+      } else if (l.rfind("Porta: ", 0) == 0) {
+        q.Porta = std::atoi(valor("Porta: ").c_str());
       }
     }
     return q;

@@ -621,7 +621,8 @@ class H(BaseHTTPRequestHandler):
             estado["seq"] += 1
             seq = estado["seq"]
         linhas = ["Metodo: " + self.command, "Caminho: " + self.path, "Servico: " + servico,
-                  "Chamada: %d" % chamada, "Sujeito: " + sujeito]
+                  "Chamada: %d" % chamada, "Sujeito: " + sujeito,
+                  "Porta: %d" % self.client_address[1]]
         linhas += ["H: %s: %s" % (k, v) for k, v in self.headers.items()]
         tmp = os.path.join(args.dir, ".req-%06d.tmp" % seq)
         with open(tmp, "wb") as f:

@@ -5,7 +5,9 @@ Prints the port it listens on as the first line of stdout, then serves until kil
 --client-ca makes a client certificate mandatory (signed by that CA).
 
 Routes:
-  /eco            200, JSON of what was received (method, path, headers, body, client subject)
+  /eco            200, JSON of what was received (method, path, headers, body, client subject,
+                  the client's port: one port, one connection); ?fechar=1 closes the connection
+                  after the reply without saying so
   /status/N       status N, body "corpo N"
   /lento/MS       waits MS milliseconds, then 200 "lento"
   /redir/N?para=U status N with Location U
@@ -93,7 +95,8 @@ class H(BaseHTTPRequestHandler):
         info = {"method": self.command, "path": self.path,
                 "headers": [[k, v] for k, v in self.headers.items()],
                 "body": base64.b64encode(body).decode(), "subject": subject,
-                "retomada": bool(getattr(self.connection, "session_reused", False))}
+                "retomada": bool(getattr(self.connection, "session_reused", False)),
+                "porta": self.client_address[1]}
         if args.log:
             with open(args.log, "a") as f:
                 f.write(json.dumps(info) + "\n")
@@ -102,6 +105,8 @@ class H(BaseHTTPRequestHandler):
             parts = parts[1:]
         if parts[0] == "eco":
             self.reply(200, json.dumps(info), "application/json")
+            if "fechar" in q:
+                self.close_connection = True
         elif parts[0] == "status":
             self.reply(int(parts[1]), "corpo " + parts[1])
         elif parts[0] == "lento":

@@ -49,9 +49,6 @@ class TDFeWebService {
   const std::string& ArqEnv() const { return FPArqEnv; }
   const std::string& ArqResp() const { return FPArqResp; }
   bool ValidateReturnCode() const { return FPValidateReturnCode; }
-  // The service's request may be sent twice without harm (a query the authority answers the
-  // same way again): it may go over a connection kept from the previous one.
-  bool Repetivel() const { return FPRepetivel; }
 
   // Bounds of the resends an OnTransmitError handler may ask for.
   int MaxRetentativas = 3;
@@ -118,6 +115,8 @@ class TDFeWebService {
   std::string FPMimeType;
   std::string FPAuthorizationHeader;
   bool FPValidateReturnCode = true;
+  // The service's request may be sent twice without harm (a query the authority answers the
+  // same way again): it may go over a connection kept from the previous one.
   bool FPRepetivel = false;
 };
 

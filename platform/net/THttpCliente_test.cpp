@@ -1,7 +1,6 @@
 #include "platform/net/THttpCliente.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -9,6 +8,7 @@
 #include <thread>
 
 #include "platform/net/testsupport/ServidorTeste.h"
+#include "platform/testsupport/PastaTemporaria.h"
 #include "platform/testsupport/PicoMemoria.h"
 
 using teste_rede::TPkiTeste;
@@ -138,14 +138,10 @@ TEST_F(THttpClienteTest, OnlyARepeatableRequestKeepsItsConnection) {
   outroCert.Repetivel = true;
   const std::string doOutro = porta(c.Executar(outroCert));
   EXPECT_NE(doOutro, nova);
-  const std::string copia =
-      (std::filesystem::temp_directory_path() / ("ca-copia-" + std::to_string(getpid()) + ".pem"))
-          .string();
-  std::filesystem::copy_file(pki->P("ca.pem"), copia,
-                             std::filesystem::copy_options::overwrite_existing);
-  outroCert.CAFile = copia;
+  teste::TPastaTemporaria pasta;
+  outroCert.CAFile = (pasta.Pasta() / "ca-copia.pem").string();
+  std::filesystem::copy_file(pki->P("ca.pem"), outroCert.CAFile);
   EXPECT_NE(porta(c.Executar(outroCert)), doOutro);
-  std::filesystem::remove(copia);
 }
 
 TEST_F(THttpClienteTest, RefusalsOfCertificatesOnEitherSide) {

@@ -345,7 +345,13 @@ class TReportEngine : public IReportExprContext {
     // pages of one document hold about as many items: room for a quarter more than the
     // fullest so far, so that a page's items are seldom moved as it fills
     maisItens_ = std::max(maisItens_, out_.empty() ? size_t{0} : out_.back().Items.size());
-    if (!contando_) p.Items.reserve(std::max<size_t>(256, maisItens_ + maisItens_ / 4));
+    if (!contando_) {
+      if (!r_.reserva_.empty()) {
+        p.Items = std::move(r_.reserva_.back());
+        r_.reserva_.pop_back();
+      }
+      p.Items.reserve(std::max<size_t>(256, maisItens_ + maisItens_ / 4));
+    }
     out_.push_back(std::move(p));
     pageOpen_ = true;
     ++page_;
@@ -772,7 +778,14 @@ bool TReport::PrepareReport(bool ClearLastReport) {
   TReportEngine engine(*this);
   auto pages = engine.Run();
   bool any = !pages.empty();
-  if (ClearLastReport) pages_.clear();
+  if (ClearLastReport) {
+    reserva_.clear();
+    for (auto& p : pages_) {
+      p.Items.clear();
+      reserva_.push_back(std::move(p.Items));
+    }
+    pages_.clear();
+  }
   for (auto& p : pages) pages_.push_back(std::move(p));
   return any;
 }

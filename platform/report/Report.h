@@ -111,7 +111,10 @@ class TReport {
   TReportPreparedPage& PreparedPage(int i);
   const TReportPreparedPage& PreparedPage(int i) const;
   const std::vector<TReportPreparedPage>& PreparedPages() const { return pages_; }
-  void ClearPreparedPages() { pages_.clear(); }
+  void ClearPreparedPages() {
+    pages_.clear();
+    reserva_.clear();
+  }
 
   // Hands the prepared pages to the preview handler installed by the user interface (see
   // ReportPrint.h); without one, the PDF goes to the preview folder.
@@ -131,4 +134,7 @@ class TReport {
   };
   std::map<std::string, TVariable> variables_;  // by upper-case name
   std::vector<TReportPreparedPage> pages_;
+  // the item storage of pages replaced, for the next preparation's pages: a large document
+  // printed again does not grow the heap and give it back each time
+  std::vector<std::vector<TReportPreparedItem>> reserva_;
 };

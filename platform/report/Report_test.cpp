@@ -188,6 +188,8 @@ TEST_F(ReportTest, ManyRowsBreakIntoPagesWithGroupsHeadersAndPageNumbers) {
   std::string pdf = Pdf(r);
   ASSERT_EQ(PdfPages(pdf), 3);
   ASSERT_EQ(r.PreparedPageCount(), 3);
+  std::vector<size_t> itens;
+  for (int i = 0; i < 3; ++i) itens.push_back(r.PreparedPage(i).Items.size());
 
   auto p1 = Lines(PdfText(pdf, 1));
   ASSERT_EQ(p1.size(), 53u);  // title, header, columns, group, 48 rows, footer
@@ -230,6 +232,17 @@ TEST_F(ReportTest, ManyRowsBreakIntoPagesWithGroupsHeadersAndPageNumbers) {
   std::string both = Pdf(r, "ambos.pdf");
   EXPECT_EQ(Lines(PdfText(both, 4))[1], "Emitente: Indústria São João Ltda");
   EXPECT_EQ(Lines(PdfText(both, 4)).back(), "Página 1 de 3");
+
+  // replaced (twice: the second time on the storage of the pages the first replaced), the
+  // pages hold what they held the first time, nothing more
+  for (int vez = 0; vez < 2; ++vez) {
+    ASSERT_TRUE(r.PrepareReport());
+    ASSERT_EQ(r.PreparedPageCount(), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(r.PreparedPage(i).Items.size(), itens[i]) << i;
+  }
+  std::string denovo = Pdf(r, "denovo.pdf");
+  EXPECT_EQ(Lines(PdfText(denovo, 1)), p1);
+  EXPECT_EQ(Lines(PdfText(denovo, 3)), p3);
 }
 
 TEST_F(ReportTest, Code128AndQrCodesDecodeToTheirData) {
